@@ -1,0 +1,10 @@
+#pragma once
+
+// Values fixed when the application is built (see cmake/Settings.cmake).
+namespace BuildSettings {
+extern const int MajorVersion;
+extern const int MinorVersion;
+extern const int BugVersion;
+extern const int StageCode;  // 0 development, 1 alpha, 2 beta, 3 final
+extern const int NonReleaseVersion;
+}  // namespace BuildSettings

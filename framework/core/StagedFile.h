@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/core/FolderItem.h"
+
+class TextOutputStream;
+
+// A file written completely before it appears under its real name: the data
+// goes into a uniquely named temporary file and Commit() renames it over the
+// destination. Released uncommitted (a failure, a cancel) it deletes the
+// temporary file, so an existing destination is never clobbered by a
+// half-written one.
+class StagedFile {
+ public:
+  // Staged beside the destination, so the final rename stays on one file system.
+  explicit StagedFile(const FolderItemPtr& destination);
+  // Staged in the temporary folder, for data that exists before its
+  // destination is chosen; Commit(destination) moves it into place.
+  StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  // The temporary file, for writers that need a path of their own.
+  const std::string& TemporaryPath() const { return mTemporaryPath; }
+  // A buffered stream on the temporary file (opened on first use).
+  TextOutputStream& Stream();
+  void Write(std::string_view text);
+
+  void Commit();
+  void Commit(const FolderItemPtr& destination);
+  // Deletes the temporary file now.
+  void Discard() noexcept;
+
+ private:
+  void Adopt(int fd, std::string path);
+
+  FolderItemPtr mDestination;
+  std::string mTemporaryPath;
+  std::shared_ptr<TextOutputStream> mStream;
+  bool mDone = false;
+};

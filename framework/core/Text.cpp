@@ -1,0 +1,212 @@
+#include "framework/core/Text.h"
+
+#include <cmath>
+#include <cstdio>
+
+const std::string EndOfLine = "\n";
+
+std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  if (separator.empty()) {
+    parts.emplace_back(text);
+    return parts;
+  }
+  size_t start = 0;
+  while (true) {
+    size_t found = text.find(separator, start);
+    if (found == std::string_view::npos) {
+      parts.emplace_back(text.substr(start));
+      return parts;
+    }
+    parts.emplace_back(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string result;
+  size_t size = 0;
+  for (const auto& part : parts) size += part.size() + separator.size();
+  result.reserve(size);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) result.append(separator);
+    result.append(parts[i]);
+  }
+  return result;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+  if (find.empty()) return std::string(text);
+  std::string result;
+  result.reserve(text.size());
+  size_t start = 0;
+  while (true) {
+    size_t found = text.find(find, start);
+    if (found == std::string_view::npos) break;
+    result.append(text.substr(start, found - start));
+    result.append(replacement);
+    start = found + find.size();
+  }
+  result.append(text.substr(start));
+  return result;
+}
+
+namespace {
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+}  // namespace
+
+std::string LTrim(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  return std::string(text.substr(start));
+}
+
+std::string RTrim(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
+
+std::string Uppercase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = AsciiUpper(c);
+  return result;
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = AsciiLower(c);
+  return result;
+}
+
+bool TextEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+namespace {
+
+struct NumberPattern {
+  int requiredIntegerDigits = 0;
+  int requiredDecimals = 0;
+  int maxDecimals = 0;
+};
+
+NumberPattern ParsePattern(std::string_view pattern) {
+  NumberPattern parsed;
+  size_t point = pattern.find('.');
+  std::string_view integerPart = pattern.substr(0, point);
+  for (char c : integerPart) {
+    if (c == '0') ++parsed.requiredIntegerDigits;
+  }
+  if (point != std::string_view::npos) {
+    for (char c : pattern.substr(point + 1)) {
+      if (c == '0' || c == '#') {
+        if (c == '0') parsed.requiredDecimals = parsed.maxDecimals + 1;
+        ++parsed.maxDecimals;
+      }
+    }
+  }
+  return parsed;
+}
+
+// Lays out an exact decimal: sign, integer digits and the decimal digits
+// already rounded to the pattern's maximum.
+std::string Layout(bool negative, std::string integerDigits, std::string decimals,
+                   const NumberPattern& pattern) {
+  size_t keep = decimals.size();
+  while (keep > static_cast<size_t>(pattern.requiredDecimals) && decimals[keep - 1] == '0') --keep;
+  decimals.resize(keep);
+  // Leading zeros of the integer part are optional digits.
+  size_t firstNonZero = integerDigits.find_first_not_of('0');
+  integerDigits = firstNonZero == std::string::npos ? "" : integerDigits.substr(firstNonZero);
+  while (integerDigits.size() < static_cast<size_t>(pattern.requiredIntegerDigits))
+    integerDigits.insert(0, "0");
+  if (integerDigits.empty() && decimals.empty()) integerDigits = "0";
+  bool isZero = integerDigits.find_first_not_of('0') == std::string::npos &&
+                decimals.find_first_not_of('0') == std::string::npos;
+  std::string result;
+  if (negative && !isZero) result = "-";
+  result += integerDigits;
+  if (!decimals.empty()) result += "." + decimals;
+  return result;
+}
+
+// An exact fixed-point value: magnitude in units of 10^-scale, scale <= the
+// pattern's maximum decimals.
+std::string FormatFixed(bool negative, uint64_t magnitude, int scale, const NumberPattern& pattern) {
+  // Callers have already rounded to at most the pattern's decimals.
+  int decimals = pattern.maxDecimals;
+  std::string digits = std::to_string(magnitude);
+  while (static_cast<int>(digits.size()) <= scale) digits.insert(0, "0");
+  std::string integerDigits = digits.substr(0, digits.size() - scale);
+  std::string decimalDigits = digits.substr(digits.size() - scale);
+  while (static_cast<int>(decimalDigits.size()) < decimals) decimalDigits += "0";
+  return Layout(negative, integerDigits, decimalDigits, pattern);
+}
+
+uint64_t Magnitude(int64_t value) {
+  return value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+}
+
+}  // namespace
+
+std::string Str(int64_t value) { return std::to_string(value); }
+
+std::string Str(int64_t value, std::string_view pattern) {
+  if (pattern.empty()) return Str(value);
+  return FormatFixed(value < 0, Magnitude(value), 0, ParsePattern(pattern));
+}
+
+std::string Str(Currency value, std::string_view pattern) {
+  NumberPattern parsed = ParsePattern(pattern);
+  // Round on the exact units, half away from zero.
+  bool negative = value.units < 0;
+  uint64_t magnitude = Magnitude(value.units);
+  int scale = 4;
+  if (parsed.maxDecimals < scale) {
+    uint64_t divisor = 1;
+    for (int i = parsed.maxDecimals; i < scale; ++i) divisor *= 10;
+    uint64_t remainder = magnitude % divisor;
+    magnitude /= divisor;
+    if (remainder * 2 >= divisor) ++magnitude;
+    scale = parsed.maxDecimals;
+  }
+  return FormatFixed(negative, magnitude, scale, parsed);
+}
+
+std::string Str(double value, std::string_view pattern) {
+  NumberPattern parsed = ParsePattern(pattern);
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  // Print more digits than needed, then round half away from zero on the
+  // decimal text (printf alone rounds halves to even).
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", parsed.maxDecimals + 20, std::fabs(value));
+  std::string text = buffer;
+  size_t point = text.find('.');
+  std::string integerDigits = text.substr(0, point);
+  std::string decimals = text.substr(point + 1);
+  bool roundUp = decimals[static_cast<size_t>(parsed.maxDecimals)] >= '5';
+  decimals.resize(static_cast<size_t>(parsed.maxDecimals));
+  if (roundUp) {
+    std::string digits = integerDigits + decimals;
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) digits.insert(0, "1");
+    else ++digits[static_cast<size_t>(i)];
+    integerDigits = digits.substr(0, digits.size() - decimals.size());
+    decimals = digits.substr(digits.size() - decimals.size());
+  }
+  return Layout(std::signbit(value), integerDigits, decimals, parsed);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <stdexcept>
+#include <utility>
+
+// The default handling of an exception that escapes an event handler: a
+// message box naming the exception's class and message. The application
+// keeps running.
+void ReportUnhandledException(const std::exception& error) noexcept;
+// The text of that message box.
+std::string UnhandledExceptionText(const std::exception& error);
+
+// Runs an event handler under the default handling.
+template <class Handler>
+void RunEventHandler(Handler&& handler) noexcept {
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::exception& error) {
+    ReportUnhandledException(error);
+  } catch (...) {
+    ReportUnhandledException(std::runtime_error("unknown error"));
+  }
+}

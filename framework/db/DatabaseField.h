@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/core/Currency.h"
+#include "framework/core/Date.h"
+
+class RecordSet;
+
+// SQLite's storage classes of a stored value.
+enum class StorageClass { Null, Integer, Real, Text, Blob };
+
+// One column of a record set's current row: a light view, valid until the
+// record set moves. An invalid field (no such column) stands for nil: every
+// read of it raises NilObjectException.
+class DatabaseField {
+ public:
+  DatabaseField() = default;
+  DatabaseField(const RecordSet* records, int column) : mRecords(records), mColumn(column) {}
+
+  explicit operator bool() const { return mRecords != nullptr; }
+
+  std::string Name() const;
+  StorageClass Type() const;  // the value's storage class, as stored
+  bool IsNull() const { return Type() == StorageClass::Null; }
+
+  // Conversions; a NULL gives the empty text, 0 or nil.
+  std::string StringValue() const;
+  // The stored bytes: text as stored (not necessarily valid UTF-8), a BLOB's
+  // content, or a number's text.
+  std::string_view Bytes() const;
+  int64_t IntegerValue() const { return Int64Value(); }
+  int64_t Int64Value() const;
+  double DoubleValue() const;
+  Currency CurrencyValue() const;
+  bool BooleanValue() const;
+  // Nil for a NULL and for a value that is no date.
+  std::shared_ptr<Date> DateValue() const;
+
+ private:
+  const RecordSet& Records() const;
+  const RecordSet* mRecords = nullptr;
+  int mColumn = 0;
+};

@@ -1,0 +1,88 @@
+#include "framework/db/RecordSet.h"
+
+#include <sqlite3.h>
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Text.h"
+
+RecordSet::RecordSet(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement)
+    : mConnection(std::move(connection)), mStatement(statement) {
+  try {
+    Step();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+RecordSet::~RecordSet() { Close(); }
+
+void RecordSet::Close() {
+  if (mStatement) sqlite3_finalize(mStatement);
+  mStatement = nullptr;
+  mEOF = true;
+  mTypes.clear();
+}
+
+void RecordSet::Step() {
+  if (!mStatement) {
+    mEOF = true;
+    return;
+  }
+  int rc = sqlite3_step(mStatement);
+  if (rc == SQLITE_ROW) {
+    mEOF = false;
+    int count = sqlite3_column_count(mStatement);
+    mTypes.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      switch (sqlite3_column_type(mStatement, i)) {
+        case SQLITE_INTEGER: mTypes[i] = StorageClass::Integer; break;
+        case SQLITE_FLOAT: mTypes[i] = StorageClass::Real; break;
+        case SQLITE_TEXT: mTypes[i] = StorageClass::Text; break;
+        case SQLITE_BLOB: mTypes[i] = StorageClass::Blob; break;
+        default: mTypes[i] = StorageClass::Null; break;
+      }
+    }
+    return;
+  }
+  mEOF = true;
+  if (rc != SQLITE_DONE) {
+    std::string message = sqlite3_errmsg(mConnection.get());
+    sqlite3_finalize(mStatement);
+    mStatement = nullptr;
+    throw DatabaseException("The database could not be read: " + message, rc);
+  }
+}
+
+void RecordSet::MoveNext() {
+  if (mEOF) return;
+  Step();
+}
+
+int RecordSet::FieldCount() const { return mStatement ? sqlite3_column_count(mStatement) : 0; }
+
+std::string RecordSet::ColumnName(int index) const {
+  if (!mStatement || index < 1 || index > FieldCount()) throw OutOfBoundsException("No column " + Str(index));
+  const char* name = sqlite3_column_name(mStatement, index - 1);
+  return name ? name : "";
+}
+
+DatabaseField RecordSet::Field(std::string_view name) const {
+  int count = FieldCount();
+  for (int i = 0; i < count; ++i) {
+    const char* column = sqlite3_column_name(mStatement, i);
+    if (column && TextEquals(column, name)) return DatabaseField(this, i);
+  }
+  return DatabaseField();
+}
+
+DatabaseField RecordSet::IdxField(int index) const {
+  if (index < 1 || index > FieldCount()) return DatabaseField();
+  return DatabaseField(this, index - 1);
+}
+
+StorageClass RecordSet::ColumnStorageClass(int column) const {
+  if (mEOF || column < 0 || static_cast<size_t>(column) >= mTypes.size())
+    throw NilObjectException("The record set has no current row.");
+  return mTypes[static_cast<size_t>(column)];
+}

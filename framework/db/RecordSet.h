@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/Currency.h"
+#include "framework/core/Date.h"
+#include "framework/db/DatabaseField.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The rows of one statement, positioned on the first row when returned.
+class RecordSet {
+ public:
+  RecordSet(std::shared_ptr<sqlite3> connection, sqlite3_stmt* statement);
+  RecordSet(const RecordSet&) = delete;
+  RecordSet& operator=(const RecordSet&) = delete;
+  ~RecordSet();
+
+  // The platform's EOF (C reserves that name): true when there is no current row.
+  bool IsEOF() const { return mEOF; }
+  // Advances to the next row; raises DatabaseException when the row cannot be
+  // read (the rows then end).
+  void MoveNext();
+  int FieldCount() const;
+  // The column of the current row with that name (compared ignoring ASCII
+  // case); an invalid field when there is none.
+  DatabaseField Field(std::string_view name) const;
+  // The i-th column of the current row, counted from 1; invalid when out of range.
+  DatabaseField IdxField(int index) const;
+  std::string ColumnName(int index) const;  // 1-based
+  void Close();
+
+  // Used by DatabaseField: the current row's column (0-based).
+  StorageClass ColumnStorageClass(int column) const;
+  sqlite3_stmt* Statement() const { return mStatement; }
+
+ private:
+  void Step();
+
+  std::shared_ptr<sqlite3> mConnection;
+  sqlite3_stmt* mStatement;
+  bool mEOF = true;
+  std::vector<StorageClass> mTypes;  // captured before any value conversion
+};
+
+using RecordSetPtr = std::shared_ptr<RecordSet>;

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/Date.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/SpecialFolder.h"
+#include "framework/core/StagedFile.h"
+#include "framework/core/Streams.h"
+#include "tests/support/Fixtures.h"
+
+TEST(Streams, WriteReadAndErrors) {
+  TempDir dir;
+  auto file = dir.Child("a.txt");
+  auto out = TextOutputStream::Create(file);
+  out->WriteLine("one");
+  out->Write("two\r\n");
+  out->Close();
+  auto in = TextInputStream::Open(file);
+  EXPECT_EQ(in->ReadLine(), "one");
+  EXPECT_EQ(in->ReadLine(), "two");
+  EXPECT_TRUE(in->IsEOF());
+  EXPECT_THROW(TextInputStream::Open(dir.Child("missing")), IOException);
+  EXPECT_THROW(TextInputStream::Open(dir.Folder()), IOException);
+  EXPECT_THROW(TextInputStream::Open(nullptr), NilObjectException);
+}
+
+TEST(StagedFile, ReplacesOnlyWhenCommitted) {
+  TempDir dir;
+  auto target = WriteFile(dir.Child("out.sql"), "old");
+  {
+    StagedFile staged(target);
+    staged.Write("half");
+  }  // released without commit: a failure or a cancel
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(dir.Folder()->Count(), 1u);
+  {
+    StagedFile staged(target);
+    staged.Write("new");
+    staged.Commit();
+  }
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(dir.Folder()->Count(), 1u);
+}
+
+TEST(StagedFile, StagedInTemporaryFolderMovesIntoPlaceLater) {
+  TempDir dir;
+  StagedFile staged;
+  staged.Write("{}");
+  EXPECT_TRUE(FolderItem::FromPath(staged.TemporaryPath())->Exists());
+  staged.Commit(dir.Child("x.json"));
+  EXPECT_EQ(ReadFile(dir.Child("x.json")), "{}");
+  EXPECT_FALSE(FolderItem::FromPath(staged.TemporaryPath())->Exists());
+}
+
+TEST(TemporaryItems, AreUniqueAndExist) {
+  auto a = GetTemporaryFolderItem();
+  auto b = GetTemporaryFolderItem();
+  EXPECT_NE(a->NativePath(), b->NativePath());
+  EXPECT_TRUE(a->Exists());
+  EXPECT_EQ(a->Length(), 0);
+  a->Delete();
+  b->Delete();
+}
+
+TEST(Date, ParsesSqlTextOnly) {
+  auto d = Date::FromSQLText("2024-02-29 13:05:09");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->SQLDateTime(), "2024-02-29 13:05:09");
+  EXPECT_EQ(Date::FromSQLText("2024-02-29")->SQLDateTime(), "2024-02-29 00:00:00");
+  EXPECT_TRUE(Date::FromSQLText("2024-02-29T01:02:03.456"));
+  for (const char* bad : {"", "2023-02-29", "2024-13-01", "yesterday", "2024-01-01 25:00:00", "2024-1-1"})
+    EXPECT_FALSE(Date::FromSQLText(bad)) << bad;
+  EXPECT_EQ(Date(1904, 1, 2).TotalSeconds(), 86400);
+}
