@@ -10,7 +10,7 @@
 // header is free of Qt so logic code may use it.
 
 // The message dialog's fields, as the platform's MessageDialog has them.
-struct MessageDialogSpec {
+struct MessageDialogContent {
   enum IconKind { kNote = 0, kCaution = 1, kStop = 2, kQuestion = 3 };
   std::string Title;
   std::string Message;
@@ -29,11 +29,11 @@ enum class MessageDialogButton { Action, Cancel, Alternate };
 class DialogService {
  public:
   virtual ~DialogService() = default;
-  // filter: the spec's file-type text, e.g. "*.sql" or ".json"; nil on cancel.
+  // filter: a file-type text such as "*.sql" or ".json"; nil on cancel.
   virtual FolderItemPtr GetOpenFolderItem(const std::string& filter) = 0;
   virtual FolderItemPtr GetSaveFolderItem(const std::string& filter, const std::string& defaultName) = 0;
   virtual void ShowMessageBox(const std::string& message) = 0;
-  virtual MessageDialogButton ShowMessageDialog(const MessageDialogSpec& dialog) = 0;
+  virtual MessageDialogButton ShowMessageDialog(const MessageDialogContent& dialog) = 0;
   // Opens a link in the user's browser.
   virtual void ShowURL(const std::string& url) = 0;
 };

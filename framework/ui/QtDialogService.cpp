@@ -43,15 +43,15 @@ void QtDialogService::ShowMessageBox(const std::string& message) {
   box.exec();
 }
 
-MessageDialogButton QtDialogService::ShowMessageDialog(const MessageDialogSpec& dialog) {
+MessageDialogButton QtDialogService::ShowMessageDialog(const MessageDialogContent& dialog) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(QString::fromStdString(dialog.Title));
   box.setText(QString::fromStdString(dialog.Message));
   box.setInformativeText(QString::fromStdString(dialog.Explanation));
   switch (dialog.Icon) {
-    case MessageDialogSpec::kCaution: box.setIcon(QMessageBox::Warning); break;
-    case MessageDialogSpec::kStop: box.setIcon(QMessageBox::Critical); break;
-    case MessageDialogSpec::kQuestion: box.setIcon(QMessageBox::Question); break;
+    case MessageDialogContent::kCaution: box.setIcon(QMessageBox::Warning); break;
+    case MessageDialogContent::kStop: box.setIcon(QMessageBox::Critical); break;
+    case MessageDialogContent::kQuestion: box.setIcon(QMessageBox::Question); break;
     default: box.setIcon(QMessageBox::Information); break;
   }
   QPushButton* action = nullptr;

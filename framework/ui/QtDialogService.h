@@ -9,6 +9,6 @@ class QtDialogService : public DialogService {
   FolderItemPtr GetOpenFolderItem(const std::string& filter) override;
   FolderItemPtr GetSaveFolderItem(const std::string& filter, const std::string& defaultName) override;
   void ShowMessageBox(const std::string& message) override;
-  MessageDialogButton ShowMessageDialog(const MessageDialogSpec& dialog) override;
+  MessageDialogButton ShowMessageDialog(const MessageDialogContent& dialog) override;
   void ShowURL(const std::string& url) override;
 };

@@ -28,7 +28,7 @@ FolderItemPtr ScriptedDialogs::GetSaveFolderItem(const std::string& filter, cons
 
 void ScriptedDialogs::ShowMessageBox(const std::string& message) { messages.push_back(message); }
 
-MessageDialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogSpec& dialog) {
+MessageDialogButton ScriptedDialogs::ShowMessageDialog(const MessageDialogContent& dialog) {
   dialogs.push_back(dialog);
   if (dialogAnswers.empty()) {
     ADD_FAILURE() << "unexpected message dialog: " << dialog.Message;

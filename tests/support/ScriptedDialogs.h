@@ -22,7 +22,7 @@ class ScriptedDialogs : public DialogService {
   std::vector<std::string> openFilters;
   std::vector<SaveRequest> saveRequests;
   std::vector<std::string> messages;
-  std::vector<MessageDialogSpec> dialogs;
+  std::vector<MessageDialogContent> dialogs;
   std::vector<std::string> urls;
 
   void Reset();
@@ -30,7 +30,7 @@ class ScriptedDialogs : public DialogService {
   FolderItemPtr GetOpenFolderItem(const std::string& filter) override;
   FolderItemPtr GetSaveFolderItem(const std::string& filter, const std::string& defaultName) override;
   void ShowMessageBox(const std::string& message) override;
-  MessageDialogButton ShowMessageDialog(const MessageDialogSpec& dialog) override;
+  MessageDialogButton ShowMessageDialog(const MessageDialogContent& dialog) override;
   void ShowURL(const std::string& url) override;
 };
 
