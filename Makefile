@@ -1,11 +1,14 @@
 # make run   - install what is missing, build and start Vantrel
 # make test  - install what is missing, build and run the tests headless
+# make bench - build and run the benchmarks against sqlite3 and libxlsxwriter
+#              (BENCH_ARGS="--rows=200000 --runs=5" to change the sizes)
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
+BENCH_ARGS ?=
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +24,9 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/vantrel_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD)
