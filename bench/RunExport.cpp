@@ -40,7 +40,7 @@ class BenchDialogs : public DialogService {
     ++messages;
     std::fprintf(stderr, "message box: %s\n", message.c_str());
   }
-  MessageDialogButton ShowMessageDialog(const MessageDialogSpec& dialog) override {
+  MessageDialogButton ShowMessageDialog(const MessageDialogContent& dialog) override {
     ++messages;
     std::fprintf(stderr, "message dialog: %s\n", dialog.Message.c_str());
     return MessageDialogButton::Cancel;
