@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/FolderItem.h"
+#include "framework/shell/Shell.h"
+
+namespace Ovra {
+
+// Packs and unpacks zip archives with the system's zip tools in a separate
+// process and reports the outcome through its own events (asynchronous mode)
+// or ErrorCode (mode 0).
+//
+// Unpacking never writes outside the destination: the archive's entry list is
+// read first, and an archive with an absolute entry, a ".." component, a
+// backslash or a control character in a name is refused without running the
+// unpacker; after unpacking, a symbolic link that leads outside the
+// destination is removed and makes the operation fail. Refusals end like a failed command
+// (Error, or a non-zero ErrorCode).
+class ZipShell : public Shell {
+ public:
+  enum class Operation : int64_t { Idle = 0, Compressing = 1, Decompressing = 2 };
+  ~ZipShell() override;
+
+  // Unpacks zipFile into toFolder (nil: the archive's own folder).
+  void Decompress(const FolderItemPtr& zipFile, FolderItemPtr toFolder);
+  // Packs source (with its own name as the top entry) into zipFile (nil: beside
+  // source; a folder: into it), named source's name + ".zip" unless zipFile
+  // is a file.
+  void Compress(const FolderItemPtr& source, FolderItemPtr zipFile);
+  // The name of the archive's first entry, without a trailing "/".
+  std::string ContentsOf(const FolderItemPtr& zipFile);
+  Operation CurrentOperation() const { return mCurrentOperation; }
+
+  std::function<void(const FolderItemPtr& archive)> CompressCompleted;
+  std::function<void(const FolderItemPtr& archive, const FolderItemPtr& destination)> DecompressCompleted;
+  std::function<void()> Error;
+
+  // The exit status given to a refused archive.
+  static constexpr int kRefusedArchive = 80;
+
+ protected:
+  void Event_Completed() override;
+
+ private:
+  void DoCompleted();
+  // Never usable on this platform; raises OvraException.
+  [[noreturn]] void WindowsUnzip(const FolderItemPtr& zipFile, const FolderItemPtr& toFolder);
+  bool UnpackedLinksStayInside() const;
+
+  Operation mCurrentOperation = Operation::Idle;
+  FolderItemPtr ResultFolderItem;
+  FolderItemPtr ZipFile;
+  std::vector<std::string> mEntries;  // of the archive being unpacked
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+// Whether an archive entry name unpacks inside its destination folder.
+bool IsSafeArchiveEntryName(const std::string& name);
+
+}  // namespace Ovra
