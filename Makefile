@@ -2,13 +2,16 @@
 # make test  - install what is missing, build and run the tests headless
 # make bench - build and run the benchmarks against sqlite3 and libxlsxwriter
 #              (BENCH_ARGS="--rows=200000 --runs=5" to change the sizes)
+# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 BENCH_ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,6 +30,11 @@ test: build
 
 bench: build
 	$(BUILD)/bench/vantrel_bench $(BENCH_ARGS)
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

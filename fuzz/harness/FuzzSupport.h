@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/FolderItem.h"
+#include "framework/ui/DialogService.h"
+
+// Support shared by the fuzz harnesses: a scratch folder per process, the
+// input as a file, and a dialog service that answers without a user.
+namespace fuzz {
+
+// A private folder of this process, made on first use and removed at exit.
+FolderItemPtr ScratchFolder();
+
+// Writes the input as the file `name` of the scratch folder, replacing the
+// previous input and removing the journal and WAL files an earlier input may
+// have left beside it, so every run starts alike.
+FolderItemPtr WriteInputFile(std::string_view bytes, const std::string& name = "input.db");
+
+// The dialog answers of one run: save dialogs return `saveAs` (nil: the user
+// cancels), message dialogs are answered with the cancel button ("Later"),
+// open dialogs are cancelled. Everything shown is recorded.
+class FuzzDialogs : public DialogService {
+ public:
+  FolderItemPtr saveAs;
+  std::vector<std::string> messages;
+  int saveRequests = 0;
+
+  FolderItemPtr GetOpenFolderItem(const std::string&) override { return nullptr; }
+  FolderItemPtr GetSaveFolderItem(const std::string&, const std::string&) override {
+    ++saveRequests;
+    return saveAs;
+  }
+  void ShowMessageBox(const std::string& message) override { messages.push_back(message); }
+  MessageDialogButton ShowMessageDialog(const MessageDialogSpec& dialog) override {
+    messages.push_back(dialog.Explanation);
+    return MessageDialogButton::Cancel;
+  }
+  void ShowURL(const std::string&) override {}
+};
+
+// Installs a FuzzDialogs for its lifetime and puts the previous service back.
+class ScopedDialogs {
+ public:
+  ScopedDialogs();
+  ~ScopedDialogs();
+  ScopedDialogs(const ScopedDialogs&) = delete;
+  ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+  FuzzDialogs& operator*() { return *mDialogs; }
+  FuzzDialogs* operator->() { return mDialogs; }
+
+ private:
+  FuzzDialogs* mDialogs;
+  std::unique_ptr<DialogService> mPrevious;
+};
+
+}  // namespace fuzz

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+// One fuzz input through one piece of the program. A harness lets the
+// program's own failures (RuntimeException and its kind: the error a user is
+// shown) pass silently; a crash, a sanitizer report, a hang or any other
+// exception is a finding. The regression tests replay the corpus and every
+// input that once failed through these same functions.
+
+// The main window's way into a database made of the input bytes: the file
+// test, the connection, the table list, a table model per table, then every
+// field of every row read in every form the exporters ask for.
+void FuzzDatabaseRecords(std::string_view input);

@@ -1,0 +1,46 @@
+// Every input of the checked-in fuzz corpus, the inputs that once crashed
+// included, run through its harness in the ordinary and the sanitizer build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "fuzz/harness/Harness.h"
+
+namespace {
+
+const std::map<std::string, std::function<void(std::string_view)>>& Harnesses() {
+  static const std::map<std::string, std::function<void(std::string_view)>> harnesses = {
+      {"db_records", FuzzDatabaseRecords},
+  };
+  return harnesses;
+}
+
+std::string FuzzDir() { return std::string(VANTREL_SOURCE_DIR) + "/fuzz"; }
+
+}  // namespace
+
+TEST(FuzzReplay, EveryTargetHasAHarnessHere) {
+  for (const auto& entry : std::filesystem::directory_iterator(FuzzDir() + "/targets"))
+    EXPECT_TRUE(Harnesses().count(entry.path().stem())) << entry.path() << " is not replayed";
+}
+
+TEST(FuzzReplay, CorpusRunsClean) {
+  for (const auto& [name, harness] : Harnesses()) {
+    std::filesystem::path corpus = FuzzDir() + "/corpus/" + name;
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+      SCOPED_TRACE(entry.path().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      EXPECT_NO_THROW(harness(bytes.str()));
+      ++inputs;
+    }
+    EXPECT_GT(inputs, 0u) << name << " has an empty corpus";
+  }
+}
