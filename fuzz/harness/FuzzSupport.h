@@ -35,7 +35,7 @@ class FuzzDialogs : public DialogService {
     return saveAs;
   }
   void ShowMessageBox(const std::string& message) override { messages.push_back(message); }
-  MessageDialogButton ShowMessageDialog(const MessageDialogSpec& dialog) override {
+  MessageDialogButton ShowMessageDialog(const MessageDialogContent& dialog) override {
     messages.push_back(dialog.Explanation);
     return MessageDialogButton::Cancel;
   }
