@@ -33,6 +33,42 @@ bool ReadDigits(std::string_view text, size_t& pos, size_t count, int& value) {
   return true;
 }
 
+// Writes "YYYY-MM-DD" (and " HH:MM:SS") without printf, which dominated the
+// cost of a date in a dump; the rare value outside four-digit years goes
+// through printf for the same text.
+std::string DateText(int year, int month, int day, const int* time) {
+  auto inRange = [](int value, int limit) { return value >= 0 && value < limit; };
+  bool plain = inRange(year, 10000) && inRange(month, 100) && inRange(day, 100) &&
+               (!time || (inRange(time[0], 100) && inRange(time[1], 100) && inRange(time[2], 100)));
+  if (!plain) {
+    char buffer[96];
+    if (time)
+      std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, time[0], time[1], time[2]);
+    else
+      std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    return buffer;
+  }
+  char text[19];
+  auto two = [&](size_t at, int value) {
+    text[at] = static_cast<char>('0' + value / 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+  };
+  two(0, year / 100);
+  two(2, year % 100);
+  text[4] = '-';
+  two(5, month);
+  text[7] = '-';
+  two(8, day);
+  if (!time) return std::string(text, 10);
+  text[10] = ' ';
+  two(11, time[0]);
+  text[13] = ':';
+  two(14, time[1]);
+  text[16] = ':';
+  two(17, time[2]);
+  return std::string(text, 19);
+}
+
 bool Expect(std::string_view text, size_t& pos, char c) {
   if (pos >= text.size() || text[pos] != c) return false;
   ++pos;
@@ -70,17 +106,11 @@ std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
   return std::make_shared<Date>(year, month, day, hour, minute, second);
 }
 
-std::string Date::SQLDate() const {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", mYear, mMonth, mDay);
-  return buffer;
-}
+std::string Date::SQLDate() const { return DateText(mYear, mMonth, mDay, nullptr); }
 
 std::string Date::SQLDateTime() const {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", mYear, mMonth, mDay, mHour, mMinute,
-                mSecond);
-  return buffer;
+  const int time[3] = {mHour, mMinute, mSecond};
+  return DateText(mYear, mMonth, mDay, time);
 }
 
 double Date::TotalSeconds() const {

@@ -1,5 +1,7 @@
 #include "framework/core/Text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -102,7 +104,7 @@ struct NumberPattern {
   int maxDecimals = 0;
 };
 
-NumberPattern ParsePattern(std::string_view pattern) {
+NumberPattern ParsePatternText(std::string_view pattern) {
   NumberPattern parsed;
   size_t point = pattern.find('.');
   std::string_view integerPart = pattern.substr(0, point);
@@ -120,25 +122,41 @@ NumberPattern ParsePattern(std::string_view pattern) {
   return parsed;
 }
 
+// A dump formats millions of values with the same one or two patterns.
+const NumberPattern& ParsePattern(std::string_view pattern) {
+  thread_local std::string lastText;
+  thread_local NumberPattern last = ParsePatternText("");
+  if (pattern != lastText) {
+    last = ParsePatternText(pattern);
+    lastText.assign(pattern);
+  }
+  return last;
+}
+
 // Lays out an exact decimal: sign, integer digits and the decimal digits
-// already rounded to the pattern's maximum.
-std::string Layout(bool negative, std::string integerDigits, std::string decimals,
+// already rounded to the pattern's maximum. Built in one string: this runs
+// once per number of a dump.
+std::string Layout(bool negative, std::string_view integerDigits, std::string_view decimals,
                    const NumberPattern& pattern) {
   size_t keep = decimals.size();
   while (keep > static_cast<size_t>(pattern.requiredDecimals) && decimals[keep - 1] == '0') --keep;
-  decimals.resize(keep);
+  decimals = decimals.substr(0, keep);
   // Leading zeros of the integer part are optional digits.
   size_t firstNonZero = integerDigits.find_first_not_of('0');
-  integerDigits = firstNonZero == std::string::npos ? "" : integerDigits.substr(firstNonZero);
-  while (integerDigits.size() < static_cast<size_t>(pattern.requiredIntegerDigits))
-    integerDigits.insert(0, "0");
-  if (integerDigits.empty() && decimals.empty()) integerDigits = "0";
-  bool isZero = integerDigits.find_first_not_of('0') == std::string::npos &&
-                decimals.find_first_not_of('0') == std::string::npos;
+  integerDigits = firstNonZero == std::string_view::npos ? std::string_view() : integerDigits.substr(firstNonZero);
+  size_t required = static_cast<size_t>(pattern.requiredIntegerDigits);
+  size_t padding = integerDigits.size() < required ? required - integerDigits.size() : 0;
+  bool isZero = integerDigits.empty() && decimals.find_first_not_of('0') == std::string_view::npos;
   std::string result;
-  if (negative && !isZero) result = "-";
+  result.reserve(2 + padding + integerDigits.size() + decimals.size());
+  if (negative && !isZero) result += '-';
+  if (integerDigits.empty() && padding == 0 && decimals.empty()) result += '0';
+  result.append(padding, '0');
   result += integerDigits;
-  if (!decimals.empty()) result += "." + decimals;
+  if (!decimals.empty()) {
+    result += '.';
+    result += decimals;
+  }
   return result;
 }
 
@@ -146,13 +164,18 @@ std::string Layout(bool negative, std::string integerDigits, std::string decimal
 // pattern's maximum decimals.
 std::string FormatFixed(bool negative, uint64_t magnitude, int scale, const NumberPattern& pattern) {
   // Callers have already rounded to at most the pattern's decimals.
-  int decimals = pattern.maxDecimals;
-  std::string digits = std::to_string(magnitude);
-  while (static_cast<int>(digits.size()) <= scale) digits.insert(0, "0");
-  std::string integerDigits = digits.substr(0, digits.size() - scale);
-  std::string decimalDigits = digits.substr(digits.size() - scale);
-  while (static_cast<int>(decimalDigits.size()) < decimals) decimalDigits += "0";
-  return Layout(negative, integerDigits, decimalDigits, pattern);
+  char digits[32];
+  auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  std::string_view text(digits, static_cast<size_t>(end - digits));
+  size_t decimalsGiven = static_cast<size_t>(scale);
+  std::string_view integerDigits = text.size() > decimalsGiven ? text.substr(0, text.size() - decimalsGiven) : "";
+  // The decimals: the last scale digits, left-padded with zeros when the
+  // magnitude is smaller; zeros beyond scale are optional and dropped again.
+  std::string decimals(decimalsGiven - std::min(decimalsGiven, text.size()), '0');
+  decimals += text.substr(text.size() - std::min(decimalsGiven, text.size()));
+  if (static_cast<int>(decimals.size()) < pattern.requiredDecimals)
+    decimals.append(static_cast<size_t>(pattern.requiredDecimals) - decimals.size(), '0');
+  return Layout(negative, integerDigits, decimals, pattern);
 }
 
 uint64_t Magnitude(int64_t value) {
@@ -190,23 +213,29 @@ std::string Str(double value, std::string_view pattern) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   // Print more digits than needed, then round half away from zero on the
-  // decimal text (printf alone rounds halves to even).
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", parsed.maxDecimals + 20, std::fabs(value));
-  std::string text = buffer;
+  // decimal text (printf alone rounds halves to even). to_chars prints the
+  // same exact digits as printf at a fraction of the cost.
+  size_t maxDecimals = static_cast<size_t>(parsed.maxDecimals);
+  int precision = parsed.maxDecimals + 20;
+  thread_local std::string buffer;
+  buffer.resize(330 + static_cast<size_t>(precision));  // the largest double has 309 integer digits
+  auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                               std::chars_format::fixed, precision);
+  std::string_view text(buffer.data(), static_cast<size_t>(printed.ptr - buffer.data()));
   size_t point = text.find('.');
-  std::string integerDigits = text.substr(0, point);
-  std::string decimals = text.substr(point + 1);
-  bool roundUp = decimals[static_cast<size_t>(parsed.maxDecimals)] >= '5';
-  decimals.resize(static_cast<size_t>(parsed.maxDecimals));
-  if (roundUp) {
-    std::string digits = integerDigits + decimals;
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
-    if (i < 0) digits.insert(0, "1");
-    else ++digits[static_cast<size_t>(i)];
-    integerDigits = digits.substr(0, digits.size() - decimals.size());
-    decimals = digits.substr(digits.size() - decimals.size());
-  }
-  return Layout(std::signbit(value), integerDigits, decimals, parsed);
+  std::string_view integerPart = text.substr(0, point);
+  std::string_view decimalPart = text.substr(point + 1, maxDecimals);
+  if (text[point + 1 + maxDecimals] < '5') return Layout(std::signbit(value), integerPart, decimalPart, parsed);
+  // Round up: the integer and decimal digits as one number, plus one in the
+  // last place.
+  thread_local std::string digits;
+  digits.assign(1, '0');
+  digits += integerPart;
+  digits += decimalPart;
+  size_t i = digits.size();
+  while (digits[i - 1] == '9') digits[--i] = '0';
+  ++digits[i - 1];
+  std::string_view all(digits);
+  return Layout(std::signbit(value), all.substr(0, all.size() - maxDecimals), all.substr(all.size() - maxDecimals),
+                parsed);
 }

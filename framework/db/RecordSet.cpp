@@ -69,10 +69,29 @@ std::string RecordSet::ColumnName(int index) const {
 
 DatabaseField RecordSet::Field(std::string_view name) const {
   int count = FieldCount();
-  for (int i = 0; i < count; ++i) {
-    const char* column = sqlite3_column_name(mStatement, i);
-    if (column && TextEquals(column, name)) return DatabaseField(this, i);
+  if (mColumnKeys.size() != static_cast<size_t>(count)) {
+    mColumnKeys.clear();
+    for (int i = 0; i < count; ++i) {
+      const char* column = sqlite3_column_name(mStatement, i);
+      ColumnKey key{column ? column : "", true};
+      for (const auto& earlier : mColumnKeys)
+        if (TextEquals(earlier.name, key.name)) key.firstOfItsName = false;
+      mColumnKeys.push_back(std::move(key));
+    }
+    mNextColumn = 0;
   }
+  // The same answer as a scan from the first column: the hint is taken only
+  // when no earlier column has that name.
+  auto found = [&](int i) {
+    mNextColumn = i + 1 < count ? i + 1 : 0;
+    return DatabaseField(this, i);
+  };
+  if (mNextColumn < count) {
+    const ColumnKey& hinted = mColumnKeys[static_cast<size_t>(mNextColumn)];
+    if (hinted.firstOfItsName && TextEquals(hinted.name, name)) return found(mNextColumn);
+  }
+  for (int i = 0; i < count; ++i)
+    if (TextEquals(mColumnKeys[static_cast<size_t>(i)].name, name)) return found(i);
   return DatabaseField();
 }
 

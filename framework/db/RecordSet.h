@@ -46,6 +46,16 @@ class RecordSet {
   sqlite3_stmt* mStatement;
   bool mEOF = true;
   std::vector<StorageClass> mTypes;  // captured before any value conversion
+  // Field(name) runs once per value in the exporters' loops; asking SQLite
+  // for every column's name each time (a mutex and a strlen per column) made
+  // it the top cost of a dump. Names are read once; the column after the one
+  // found last is tried first, as callers walk the columns in order.
+  struct ColumnKey {
+    std::string name;
+    bool firstOfItsName;  // no earlier column has the same name
+  };
+  mutable std::vector<ColumnKey> mColumnKeys;
+  mutable int mNextColumn = 0;
 };
 
 using RecordSetPtr = std::shared_ptr<RecordSet>;

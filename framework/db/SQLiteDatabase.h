@@ -11,7 +11,8 @@ struct sqlite3;
 // A connection to one SQLite file. It only ever reads: the file is opened
 // read-only and a missing file is never created, so the user's database is
 // never changed. Several record sets may be open at once; each keeps the
-// connection alive while it lives.
+// connection alive while it lives. A connection and its record sets belong
+// to one thread (the user-interface thread): they take no locks.
 class SQLiteDatabase {
  public:
   SQLiteDatabase() = default;

@@ -131,3 +131,17 @@ TEST(RecordSet, CorruptPageIsAnErrorNotTheEnd) {
   };
   EXPECT_THROW(read(), DatabaseException);
 }
+
+TEST(RecordSet, FieldByNameFindsTheFirstColumnOfThatNameInAnyOrder) {
+  TempDir dir;
+  auto db = Open(MakeDatabase(dir.Child("a.db"), "create table t(x);"));
+  ASSERT_TRUE(db->Connect());
+  auto rs = db->SQLSelect("select 1 as a, 2 as b, 3 as A, 4 as c");
+  ASSERT_TRUE(rs);
+  // In column order, out of order, repeated, and a name that two columns share.
+  const std::pair<const char*, int64_t> lookups[] = {{"a", 1}, {"b", 2}, {"A", 1}, {"c", 4}, {"C", 4},
+                                                     {"b", 2}, {"a", 1}, {"a", 1}, {"B", 2}};
+  for (const auto& [name, value] : lookups) EXPECT_EQ(rs->Field(name).IntegerValue(), value) << name;
+  EXPECT_FALSE(rs->Field("d"));
+  EXPECT_EQ(rs->Field("c").IntegerValue(), 4);
+}

@@ -70,4 +70,9 @@ TEST(Date, ParsesSqlTextOnly) {
   for (const char* bad : {"", "2023-02-29", "2024-13-01", "yesterday", "2024-01-01 25:00:00", "2024-1-1"})
     EXPECT_FALSE(Date::FromSQLText(bad)) << bad;
   EXPECT_EQ(Date(1904, 1, 2).TotalSeconds(), 86400);
+  // Short and out-of-range years keep their printf form.
+  EXPECT_EQ(Date(42, 7, 4, 9, 0, 5).SQLDateTime(), "0042-07-04 09:00:05");
+  EXPECT_EQ(Date(9999, 12, 31).SQLDate(), "9999-12-31");
+  EXPECT_EQ(Date(12345, 1, 2).SQLDate(), "12345-01-02");
+  EXPECT_EQ(Date(-5, 1, 2, 3, 4, 5).SQLDateTime(), "-005-01-02 03:04:05");
 }
