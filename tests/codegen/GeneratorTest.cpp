@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "codegen/GenerateSourceCode.h"
+#include "codegen/RBModule.h"
+#include "framework/core/Exceptions.h"
+#include "schema/ROVoriZivu.h"
+#include "tests/codegen/XmlCheck.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+// The golden fixture: the kinds of table the generator must serve.
+const char kShopSql[] =
+    "create table items(id INTEGER primary key, title TEXT, added DATE, ratio DOUBLE, price CURRENCY);"
+    "create table pairs(a INT, b INT, note TEXT, primary key (a, b));"
+    "create table log(msg TEXT, at DATETIME);"
+    "create table seq(id INTEGER primary key autoincrement, name TEXT);"
+    "create table tags(id INTEGER primary key);"
+    "create table \"order lines\"(\"select\" TEXT, \"line no\" INTEGER primary key, id INT, idx INT,"
+    " \"say \"\"hi\"\"\" TEXT);";
+
+class GeneratorTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    ROVoriZivu::db.reset();
+    ROVoriZivu::tableNames.clear();
+    ROVoriZivu::tabls.clear();
+    ROVoriZivu::databaseName.clear();
+  }
+
+  // Opens the database the way the main window does: connection, name and
+  // the table names of sqlite_master without sqlite_sequence.
+  void Open(const std::string& fileName, const std::string& sql) {
+    file = MakeDatabase(dir.Child(fileName), sql);
+    ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
+    ROVoriZivu::db->DatabaseFile = file;
+    ASSERT_TRUE(ROVoriZivu::db->Connect());
+    ROVoriZivu::databaseName = fileName.substr(0, fileName.find('.'));
+    ReadTableNames();
+  }
+
+  void ReadTableNames() {
+    ROVoriZivu::tableNames.clear();
+    auto rs = ROVoriZivu::db->SQLSelect("select name from sqlite_master where type = 'table' order by name");
+    ASSERT_TRUE(rs);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      std::string name = rs->Field("name").StringValue();
+      if (name != "sqlite_sequence") ROVoriZivu::tableNames.push_back(name);
+    }
+  }
+
+  // Generates into out.xml of the test folder and returns what was written.
+  std::string Generate() {
+    auto out = dir.Child("out.xml");
+    TestDialogs().saveAnswers.push_back(out);
+    ROVoriZivu::GenerateSourceCode();
+    return ReadFile(out);
+  }
+
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  FolderItemPtr file;
+};
+
+}  // namespace
+
+TEST_F(GeneratorTest, GoldenDocument) {
+  Open("shop.sqlite", kShopSql);
+  std::string document = Generate();
+  ASSERT_EQ(TestDialogs().saveRequests.size(), 1u);
+  EXPECT_EQ(TestDialogs().saveRequests[0].filter, "*.xml");
+  EXPECT_EQ(TestDialogs().saveRequests[0].defaultName, "db_shop.xml");
+
+  const std::string goldenPath = std::string(VANTREL_SOURCE_DIR) + "/tests/codegen/golden/db_shop.xml";
+  std::string golden = ReadFile(FolderItem::FromPath(goldenPath));
+  if (document != golden) {
+    std::string actual = std::string(VANTREL_BINARY_DIR) + "/db_shop.actual.xml";
+    WriteFile(FolderItem::FromPath(actual), document);
+    ADD_FAILURE() << "the document differs from " << goldenPath << "; it was written to " << actual;
+  }
+  auto parsed = ParseXml(document);
+  EXPECT_TRUE(parsed.wellFormed) << parsed.error;
+  // Nothing but the document is left beside it.
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.xml", "shop.sqlite"}));
+  EXPECT_EQ(ROVoriZivu::tabls.size(), 6u);
+}
+
+TEST_F(GeneratorTest, EmptyDatabaseGivesTheModuleAlone) {
+  Open("blank.db", "pragma user_version = 1;");
+  std::string document = Generate();
+  RBModule expected;
+  expected.ModuleName = "db_blank";
+  EXPECT_EQ(document, expected.SourceCode());
+  EXPECT_EQ(LinesOf(document).size(), 46u);
+  EXPECT_EQ(TestDialogs().saveRequests.at(0).defaultName, "db_blank.xml");
+}
+
+TEST_F(GeneratorTest, CancelWritesNothing) {
+  Open("shop.sqlite", kShopSql);
+  TestDialogs().saveAnswers.push_back(nullptr);
+  ROVoriZivu::GenerateSourceCode();
+  EXPECT_EQ(TestDialogs().saveRequests.size(), 1u);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"shop.sqlite"});
+}
+
+TEST_F(GeneratorTest, ReplacesAnExistingFileWhole) {
+  Open("shop.sqlite", kShopSql);
+  WriteFile(dir.Child("out.xml"), std::string(1 << 20, 'x'));
+  std::string document = Generate();
+  EXPECT_EQ(document.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(document.substr(document.size() - 13), "</RBProject>\n");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.xml", "shop.sqlite"}));
+}
+
+TEST_F(GeneratorTest, EveryRunReadsTheSchemaAgain) {
+  Open("shop.sqlite", "create table t(id INTEGER primary key, a TEXT);");
+  std::string first = Generate();
+  MakeDatabase(file, "alter table t add column added_later DOUBLE;");
+  std::string second = Generate();
+  EXPECT_EQ(first.find("added_later"), std::string::npos);
+  EXPECT_NE(second.find("<ItemDeclaration>added_later As Double</ItemDeclaration>"), std::string::npos);
+  EXPECT_NE(second.find("<SourceLine>added_later = rs.Field(\"added_later\").DoubleValue</SourceLine>"),
+            std::string::npos);
+}
+
+TEST_F(GeneratorTest, FailuresRaiseAndLeaveNoFile) {
+  Open("shop.sqlite", kShopSql);
+  TestDialogs().saveAnswers.push_back(dir.Child("missing")->Child("out.xml"));
+  EXPECT_THROW(ROVoriZivu::GenerateSourceCode(), IOException);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"shop.sqlite"});
+
+  ROVoriZivu::db.reset();
+  EXPECT_THROW(ROVoriZivu::GenerateSourceCode(), NilObjectException);
+  EXPECT_TRUE(TestDialogs().saveAnswers.empty());
+}
+
+namespace {
+
+// Evaluates the string expression of a generated `sql` line: literals with
+// doubled quotes, joined by " + " with Chr(n) pieces; Str(...) stands for a
+// key value of 1.
+std::string EvaluateSqlExpression(std::string_view expression) {
+  std::string result;
+  size_t i = 0;
+  while (i < expression.size()) {
+    if (expression[i] == '"') {
+      for (++i; i < expression.size(); ++i) {
+        if (expression[i] == '"') {
+          if (i + 1 < expression.size() && expression[i + 1] == '"') {
+            result += '"';
+            ++i;
+          } else {
+            ++i;
+            break;
+          }
+        } else {
+          result += expression[i];
+        }
+      }
+    } else if (expression.substr(i, 3) == " + ") {
+      i += 3;
+    } else if (expression.substr(i, 4) == "Chr(") {
+      size_t end = expression.find(')', i);
+      result += static_cast<char>(std::stoi(std::string(expression.substr(i + 4, end - i - 4))));
+      i = end + 1;
+    } else if (expression.substr(i, 4) == "Str(") {
+      result += "1";
+      i = expression.find(')', i) + 1;
+    } else {
+      ADD_FAILURE() << "unexpected text in " << expression;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST_F(GeneratorTest, GeneratedSqlIsValidForAnyName) {
+  Open("odd.db",
+       "create table \"it's \"\"odd\"\"\"(\"my id\" INTEGER primary key, \"from\" TEXT, \"q\"\"\" DATE, id INT, idx "
+       "INT);"
+       "create table \"select\"(\"order\" INTEGER primary key);"
+       "create table \"two\nlines\"(\"a\tb\" TEXT, \"new\nline\" DOUBLE);"
+       "create table \"名前\"(\"列\" CURRENCY, \"キー\" INTEGER primary key);");
+  std::string document = Generate();
+  auto parsed = ParseXml(document);
+  ASSERT_TRUE(parsed.wellFormed) << parsed.error;
+
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file->NativePath().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  int statements = 0;
+  for (const std::string& line : parsed.Texts("SourceLine")) {
+    std::string_view expression;
+    if (line.rfind("sql = ", 0) == 0) expression = std::string_view(line).substr(6);
+    if (line.rfind("dim sql As String = ", 0) == 0) expression = std::string_view(line).substr(20);
+    if (expression.empty()) continue;
+    std::string sql = EvaluateSqlExpression(expression);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(handle);
+    sqlite3_finalize(statement);
+    ++statements;
+  }
+  sqlite3_close(handle);
+  // Per keyed table a select, an update (none for the key-only one) and an
+  // insert; the table without key has only its insert.
+  EXPECT_EQ(statements, 3 + 2 + 1 + 3);
+}
