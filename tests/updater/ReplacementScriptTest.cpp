@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "framework/core/ExecutableFile.h"
+#include "framework/core/SpecialFolder.h"
+#include "framework/core/Text.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Wait.h"
+#include "updater/BundleScript.h"
+#include "updater/UpdateInitiater.h"
+#include "updater/VersionNumbers.h"
+
+using Ovra::UpdateInitiater;
+
+namespace {
+
+// A bundle name/Contents/MacOS/executable whose executable writes its label
+// and its arguments, one a line, to the file `record` when it is started.
+FolderItemPtr MakeBundle(const FolderItemPtr& parent, const std::string& name, const std::string& executable,
+                         const std::string& label, const FolderItemPtr& record) {
+  FolderItemPtr bundle = parent->Child(name);
+  std::filesystem::create_directories(bundle->Path() / "Contents" / "MacOS");
+  std::filesystem::create_directories(bundle->Path() / "Contents" / "Resources");
+  WriteFile(bundle->Child("Contents")->Child("Resources")->Child("label"), label);
+  std::string temp = UpdateInitiater::ShellQuote(record->NativePath() + ".part");
+  FolderItemPtr exe = WriteFile(bundle->Child("Contents")->Child("MacOS")->Child(executable),
+                                "#!/bin/sh\n{ printf '%s\\n' " + UpdateInitiater::ShellQuote(label) +
+                                    "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " + temp + " && mv " +
+                                    temp + " " + UpdateInitiater::ShellPathQuote(record) + "\n");
+  exe->SetPermissions(0755);
+  return bundle;
+}
+
+std::string Label(const FolderItemPtr& bundle) {
+  return ReadFile(bundle->Child("Contents")->Child("Resources")->Child("label"));
+}
+
+// The lines a started bundle recorded; empty when nothing was started in time.
+std::vector<std::string> WaitForLaunch(const FolderItemPtr& record) {
+  if (!WaitUntil([&] { return record->Exists(); }, 15000)) return {};
+  auto lines = Split(ReadFile(record), "\n");
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::set<std::string> Names(const FolderItemPtr& folder) {
+  std::set<std::string> names;
+  for (const auto& item : folder->Children()) names.insert(item->Name());
+  return names;
+}
+
+struct ScriptRun {
+  int exitCode;
+  std::vector<std::string> log;
+};
+
+ScriptRun RunScriptFile(const std::string& script, const FolderItemPtr& folder) {
+  FolderItemPtr file = WriteFile(folder->Child("ovra_updater.sh"), script);
+  QProcess bash;
+  bash.start("/bin/bash", {QString::fromStdString(file->NativePath())});
+  EXPECT_TRUE(bash.waitForFinished(30000));
+  // The script's own lines; the complaints of the commands it runs are left out.
+  std::vector<std::string> log;
+  for (auto& line : Split(bash.readAllStandardError().toStdString(), "\n"))
+    if (!line.empty() && !line.starts_with("/usr/bin/")) log.push_back(line);
+  return {bash.exitCode(), log};
+}
+
+class ReplacementScript : public testing::Test {
+ protected:
+  void TearDown() override { OverrideExecutableFile(nullptr); }
+  TempDir dir;
+  FolderItemPtr apps = MakeFolder("Applications");
+  FolderItemPtr downloads = MakeFolder("download");
+  FolderItemPtr decompressed = MakeFolder("download/decompressed");
+  FolderItemPtr oldRecord = dir.Child("old-started");
+  FolderItemPtr newRecord = dir.Child("new-started");
+
+  FolderItemPtr MakeFolder(const std::string& path) {
+    std::filesystem::create_directories(dir.Folder()->Path() / path);
+    return FolderItem::FromPath((dir.Folder()->Path() / path).string());
+  }
+};
+
+}  // namespace
+
+TEST(ShellQuote, QuotesEveryCharacterLiterally) {
+  struct Case {
+    std::string text, quoted;
+  } cases[] = {
+      {"", "''"},
+      {"Tool Kit.app", "'Tool Kit.app'"},
+      {"it's", "'it'\\''s'"},
+      {"$(rm -rf ~) `x` \"y\" \\z", "'$(rm -rf ~) `x` \"y\" \\z'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UpdateInitiater::ShellQuote(c.text), c.quoted) << c.text;
+    // What the shell makes of it is the text itself.
+    QProcess sh;
+    sh.start("/bin/sh", {"-c", QString::fromStdString("printf '%s' " + c.quoted)});
+    ASSERT_TRUE(sh.waitForFinished());
+    EXPECT_EQ(sh.readAllStandardOutput().toStdString(), c.text);
+  }
+  EXPECT_EQ(UpdateInitiater::ShellPathQuote(FolderItem::FromPath("/tmp/a b/")), "'/tmp/a b'");
+  EXPECT_EQ(UpdateInitiater::ShellPathQuote(FolderItem::FromPath("/tmp/x.app///")), "'/tmp/x.app'");
+  EXPECT_EQ(UpdateInitiater::ShellPathQuote(FolderItem::FromPath("/tmp/it's")), "'/tmp/it'\\''s'");
+}
+
+// The whole path from the released initiater: script written, started
+// detached, marker deleted, bundles swapped, new version started.
+TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
+  struct Case {
+    std::string oldName, newName, finalName;
+  } cases[] = {
+      // The new version takes the running one's name...
+      {"Tool's Kit.app", "Tool's Kit 2.app", "Tool's Kit.app"},
+      // ...unless the names differ only in letter case.
+      {"Tool.app", "tool.APP", "tool.APP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oldName);
+    for (const auto& item : apps->Children()) std::filesystem::remove_all(item->Path());
+    for (const auto& record : {oldRecord, newRecord})
+      if (record->Exists()) record->Delete();
+    auto before = Names(SpecialFolder::Temporary());
+    FolderItemPtr oldBundle = MakeBundle(apps, c.oldName, "my tool", "version 1", oldRecord);
+    FolderItemPtr newBundle = MakeBundle(decompressed, c.newName, "tool 2", "version 2", newRecord);
+    OverrideExecutableFile(oldBundle->Child("Contents")->Child("MacOS")->Child("my tool"));
+    {
+      auto initiater = std::make_shared<UpdateInitiater>();
+      initiater->ReplacementAppFolder = newBundle;
+      initiater->ReplacementExecutableName = "tool 2";
+    }
+    std::vector<std::string> expected = {"version 2", "--ovra-success", Ovra::AppVersionString()};
+    EXPECT_EQ(WaitForLaunch(newRecord), expected);
+    // The script removes its own folder last.
+    WaitUntil([&] { return Names(SpecialFolder::Temporary()) == before; });
+    EXPECT_EQ(Names(SpecialFolder::Temporary()), before) << "the script's folder and the marker are gone";
+    EXPECT_EQ(Names(apps), std::set<std::string>{c.finalName}) << "the old bundle is gone";
+    EXPECT_EQ(Label(apps->Child(c.finalName)), "version 2");
+    EXPECT_FALSE(downloads->Exists()) << "the emptied download folders are gone";
+    EXPECT_FALSE(oldRecord->Exists());
+    EXPECT_TRUE(TestDialogs().messages.empty());
+    downloads = MakeFolder("download");
+    decompressed = MakeFolder("download/decompressed");
+  }
+}
+
+TEST_F(ReplacementScript, DisarmedOrUnsafeInitiaterStartsNothing) {
+  FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+  FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+  FolderItemPtr link = decompressed->Child("Link.app");
+  std::filesystem::create_directory_symlink(newBundle->Path(), link->Path());
+  OverrideExecutableFile(oldBundle->Child("Contents")->Child("MacOS")->Child("tool"));
+  auto before = Names(SpecialFolder::Temporary());
+
+  struct Case {
+    FolderItemPtr folder;
+    std::string executable;
+    enum { kRelease, kCancel } how;
+    std::string message;  // empty: silently nothing
+  } cases[] = {
+      {newBundle, "tool", Case::kCancel, ""},
+      {decompressed->Child("Gone.app"), "tool", Case::kRelease, ""},
+      {nullptr, "tool", Case::kRelease, ""},
+      {newBundle, "../../../../bin/sh", Case::kRelease,
+       "Could not complete update - The executable name \"../../../../bin/sh\" is not a file name."},
+      {newBundle, "", Case::kRelease, "Could not complete update - The executable name \"\" is not a file name."},
+      {newBundle, "Resources", Case::kRelease,
+       "Could not complete update - The application \"" + newBundle->NativePath() +
+           "\" has no executable \"Resources\"."},
+      {link, "tool", Case::kRelease,
+       "Could not complete update - \"" + link->NativePath() + "\" is not an application bundle."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.executable);
+    TestDialogs().Reset();
+    {
+      auto initiater = std::make_shared<UpdateInitiater>();
+      initiater->ReplacementAppFolder = c.folder;
+      initiater->ReplacementExecutableName = c.executable;
+      if (c.how == Case::kCancel) initiater->Cancel();
+    }
+    if (c.message.empty())
+      EXPECT_TRUE(TestDialogs().messages.empty());
+    else
+      EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(Names(SpecialFolder::Temporary()), before) << "no script, no marker, no folder left";
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(oldRecord->Exists());
+  EXPECT_FALSE(newRecord->Exists());
+  EXPECT_EQ(Label(apps->Child("Tool.app")), "version 1");
+  EXPECT_EQ(Label(newBundle), "version 2");
+}
+
+TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
+  FolderItemPtr tempFolder = MakeFolder("script");
+  FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+  Ovra::BundleScriptValues values{.Bundle = oldBundle,
+                                  .Executable = "tool",
+                                  .Version = "1.0",
+                                  .NewBundle = decompressed->Child("Tool.app"),  // never unpacked
+                                  .NewExecutable = "tool",
+                                  .TempFolder = tempFolder,
+                                  .MarkerFile = dir.Child("marker")};
+
+  // The new bundle cannot be moved in: the old one is put back and started.
+  ScriptRun run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
+  EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
+  EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+  EXPECT_EQ(Label(oldBundle), "version 1");
+  EXPECT_TRUE(tempFolder->Child("ovra_updater.sh")->Exists()) << "the script's folder stays";
+  ASSERT_GE(run.log.size(), 5u);
+  EXPECT_EQ(run.log[0], "STARTING UPDATE OF Tool.app");
+  EXPECT_TRUE(run.log[1].starts_with("Renaming old application Tool.app to Tool-")) << run.log[1];
+  EXPECT_EQ(run.log[2], "...confirmed");
+  EXPECT_EQ(run.log[3],
+            "Moving new application " + values.NewBundle->NativePath() + " to folder " + apps->NativePath());
+  EXPECT_EQ(std::vector<std::string>(run.log.begin() + 4, run.log.end()),
+            (std::vector<std::string>{"Could not move in new application",
+                                      "Attempting to restore old application and launch it"}));
+
+  // The old bundle cannot be moved aside: nothing changes, nothing starts.
+  oldRecord->Delete();
+  values.Bundle = apps->Child("Missing.app");
+  run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
+  ASSERT_EQ(run.log.size(), 3u);
+  EXPECT_TRUE(run.log[2].starts_with("Could not rename old application to " + apps->NativePath() + "/Missing-"))
+      << run.log[2];
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(oldRecord->Exists());
+  EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+}
+
+TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {
+  FolderItemPtr tempFolder = MakeFolder("script");
+  FolderItemPtr marker = WriteFile(dir.Child("marker file"), "");
+  FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+  FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+  ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
+                                                    .Executable = "tool",
+                                                    .Version = "1.0",
+                                                    .NewBundle = newBundle,
+                                                    .NewExecutable = "tool",
+                                                    .TempFolder = tempFolder,
+                                                    .MarkerFile = marker}),
+                                tempFolder);
+  EXPECT_EQ(run.exitCode, 1);
+  std::vector<std::string> expected = {"STARTING UPDATE OF Tool.app"};
+  for (int counter = 10; counter >= 1; --counter)
+    expected.push_back("Checking to see if " + marker->NativePath() + " exists, " + std::to_string(counter));
+  expected.push_back("ERROR: Could not update app, it never quit");
+  EXPECT_EQ(run.log, expected);
+  EXPECT_EQ(Label(apps->Child("Tool.app")), "version 1");
+  EXPECT_EQ(Label(newBundle), "version 2");
+  EXPECT_FALSE(oldRecord->Exists());
+  EXPECT_FALSE(newRecord->Exists());
+}

@@ -1,0 +1,156 @@
+#include "updater/BundleScript.h"
+
+#include <map>
+#include <string_view>
+
+#include "framework/core/Exceptions.h"
+#include "framework/core/Text.h"
+#include "updater/UpdateInitiater.h"
+
+// clang-format off
+#include "framework/core/LogicGuard.h"  // last, so it sees everything above
+// clang-format on
+
+namespace Ovra {
+
+namespace {
+
+// The values arrive already single-quoted; everything else in the script
+// quotes every expansion. Messages go to the system log and, for whoever runs
+// the script by hand, to standard error (the application discards it).
+constexpr std::string_view kTemplate = R"SCRIPT(#!/bin/bash
+# Replaces the application bundle once the application has quit, then starts
+# the new version. Written and started by the application itself.
+
+log_cmd() {
+  /usr/bin/logger -t "Ovra Update Script" -- "$*" 2>/dev/null
+  printf '%s\n' "$*" >&2
+}
+
+# Starts an application detached from this script, in a session of its own.
+launch_app() {
+  /usr/bin/setsid -f "$@" </dev/null >/dev/null 2>&1
+}
+
+APP_NAME=@@APP_NAME@@
+APP_PARENT=@@APP_PARENT@@
+APP_VERSION=@@APP_VERSION@@
+APP_EXECUTABLE=@@APP_EXECUTABLE@@
+NEW_APP_NAME=@@NEW_APP_NAME@@
+NEW_APP_PARENT=@@NEW_APP_PARENT@@
+NEW_APP_EXECUTABLE=@@NEW_APP_EXECUTABLE@@
+TEMP_FOLDER_PATH=@@TEMP_FOLDER@@
+PID_FILE=@@PID_FILE_PATH@@
+readonly true=1
+readonly false=0
+
+APP_PATH="$APP_PARENT/$APP_NAME"
+NEW_APP_PATH="$NEW_APP_PARENT/$NEW_APP_NAME"
+
+RENAMED_APP_NAME="$(printf '%s' "$APP_NAME" | /usr/bin/sed -E 's/\.[aA][pP][pP]//')-$(/usr/bin/date +%Y%m%d%H%M%S).app"
+RENAMED_APP_PATH="$APP_PARENT/$RENAMED_APP_NAME"
+
+log_cmd "STARTING UPDATE OF $APP_NAME"
+
+COUNTER=10
+while [ -f "$PID_FILE" ]; do
+  log_cmd "Checking to see if $PID_FILE exists, $COUNTER"
+  sleep 1
+  COUNTER=$((COUNTER - 1))
+  if [ "$COUNTER" -eq 0 ]; then
+    log_cmd "ERROR: Could not update app, it never quit"
+    exit 1
+  fi
+done
+
+PROCEED=$true
+
+# -T: never move into a folder that happens to stand at the destination.
+log_cmd "Renaming old application $APP_NAME to $RENAMED_APP_NAME"
+if /usr/bin/mv -T -- "$APP_PATH" "$RENAMED_APP_PATH"; then
+  log_cmd "...confirmed"
+else
+  log_cmd "Could not rename old application to $RENAMED_APP_PATH"
+  PROCEED=$false
+fi
+
+if [ "$PROCEED" -eq "$true" ]; then
+  log_cmd "Moving new application $NEW_APP_PATH to folder $APP_PARENT"
+  if /usr/bin/mv -T -- "$NEW_APP_PATH" "$APP_PARENT/$NEW_APP_NAME"; then
+    log_cmd "...confirmed"
+  else
+    log_cmd "Could not move in new application"
+    log_cmd "Attempting to restore old application and launch it"
+    # A move between file systems copies; a copy that failed half-way must not
+    # keep the old application from its place, which this script had emptied.
+    if [ "$NEW_APP_NAME" = "$APP_NAME" ] && [ -e "$APP_PATH" ]; then
+      /usr/bin/rm -fr -- "$APP_PATH"
+    fi
+    /usr/bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"
+    launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
+    PROCEED=$false
+  fi
+fi
+
+if [ "$PROCEED" -eq "$true" ]; then
+  log_cmd "Removing old application $RENAMED_APP_NAME"
+  /usr/bin/rm -fr -- "$RENAMED_APP_PATH"
+  # The folders the new version was unpacked into are empty now.
+  /usr/bin/rmdir -- "$NEW_APP_PARENT" "${NEW_APP_PARENT%/*}" 2>/dev/null
+  APP_PATH="$APP_PARENT/$NEW_APP_NAME"
+  log_cmd "Starting new application at $APP_PATH"
+  launch_app "$APP_PATH/Contents/MacOS/$NEW_APP_EXECUTABLE" --ovra-success "$APP_VERSION"
+fi
+
+if [ "$PROCEED" -eq "$true" ]; then
+  log_cmd "Removing temp folder"
+  /usr/bin/rm -fr -- "$TEMP_FOLDER_PATH"
+fi
+)SCRIPT";
+
+// One pass over the template: a value is never searched for placeholders, so
+// a name that happens to contain one stays exactly as it is.
+std::string Fill(std::string_view text, const std::map<std::string, std::string, std::less<>>& values) {
+  std::string result;
+  result.reserve(text.size() + 1024);
+  size_t position = 0;
+  while (position < text.size()) {
+    size_t start = text.find("@@", position);
+    if (start == std::string_view::npos) break;
+    size_t end = text.find("@@", start + 2);
+    if (end == std::string_view::npos) break;
+    auto found = values.find(text.substr(start + 2, end - start - 2));
+    if (found == values.end()) {
+      result.append(text.substr(position, start + 2 - position));
+      position = start + 2;
+      continue;
+    }
+    result.append(text.substr(position, start - position));
+    result.append(found->second);
+    position = end + 2;
+  }
+  result.append(text.substr(position));
+  return result;
+}
+
+}  // namespace
+
+std::string BundleScript(const BundleScriptValues& values) {
+  const FolderItem& bundle = Deref(values.Bundle);
+  const FolderItem& newBundle = Deref(values.NewBundle);
+  // UNIX line feeds in the script's own lines; the values stay byte for byte.
+  std::string lines = ReplaceAll(ReplaceAll(kTemplate, "\r\n", "\n"), "\r", "\n");
+  return Fill(lines, {
+                         {"APP_NAME", UpdateInitiater::ShellQuote(bundle.Name())},
+                         {"APP_PARENT", UpdateInitiater::ShellPathQuote(bundle.Parent())},
+                         {"APP_VERSION", UpdateInitiater::ShellQuote(values.Version)},
+                         {"APP_EXECUTABLE", UpdateInitiater::ShellQuote(values.Executable)},
+                         {"NEW_APP_NAME", UpdateInitiater::ShellQuote(newBundle.Name())},
+                         {"NEW_APP_PARENT", UpdateInitiater::ShellPathQuote(newBundle.Parent())},
+                         {"NEW_APP_EXECUTABLE", UpdateInitiater::ShellQuote(values.NewExecutable)},
+                         {"TEMP_FOLDER", UpdateInitiater::ShellPathQuote(values.TempFolder)},
+                         {"PID_FILE_PATH", UpdateInitiater::ShellPathQuote(values.MarkerFile)},
+                     });
+}
+
+}  // namespace Ovra

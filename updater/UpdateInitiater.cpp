@@ -1,0 +1,171 @@
+#include "updater/UpdateInitiater.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "framework/core/EventLoop.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/ExecutableFile.h"
+#include "framework/core/SpecialFolder.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Text.h"
+#include "framework/shell/Shell.h"
+#include "framework/ui/DialogService.h"
+#include "updater/BundleScript.h"
+#include "updater/FileHelpers.h"
+#include "updater/VersionNumbers.h"
+
+// clang-format off
+#include "framework/core/LogicGuard.h"  // last, so it sees everything above
+// clang-format on
+
+namespace Ovra {
+
+namespace {
+
+// A name that stays inside the folder it is looked up in.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// The executable that the script starts: a plain name of a real file (no
+// link that could lead elsewhere) in the bundle's Contents/MacOS.
+FolderItemPtr BundleExecutable(const FolderItemPtr& bundle, const std::string& name) {
+  if (!IsPlainFileName(name))
+    throw InvalidArgumentException("The executable name \"" + name + "\" is not a file name.");
+  FolderItemPtr file = bundle->Child("Contents")->Child("MacOS")->Child(name);
+  if (file->IsSymlink() || !file->Exists() || file->IsFolder())
+    throw InvalidArgumentException("The application \"" + bundle->NativePath() + "\" has no executable \"" + name +
+                                   "\".");
+  return file;
+}
+
+struct RunningApplication {
+  FolderItemPtr bundle;
+  std::string executable;
+};
+
+RunningApplication FindRunningApplication() {
+  FolderItemPtr bundle = TrueExecutableFile();
+  FolderItemPtr executable = ExecutableFile();
+  // Only a bundle that really holds this executable is replaced.
+  if (!bundle || !executable || !executable->Parent() ||
+      executable->Parent()->Path() != bundle->Child("Contents")->Child("MacOS")->Path())
+    throw IOException("The running application is not inside an application bundle.");
+  return {bundle, executable->Name()};
+}
+
+}  // namespace
+
+UpdateInitiater::~UpdateInitiater() {
+  try {
+    RunScript();
+  } catch (...) {
+    // A destructor never throws; RunScript reports its own failures.
+  }
+}
+
+void UpdateInitiater::Cancel() { ReplacementAppFolder = nullptr; }
+
+std::string UpdateInitiater::ShellQuote(std::string_view text) { return "'" + ReplaceAll(text, "'", "'\\''") + "'"; }
+
+std::string UpdateInitiater::ShellPathQuote(const FolderItemPtr& item) {
+  std::string path = Deref(item).NativePath();
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return ShellQuote(path);
+}
+
+void UpdateInitiater::RunScript() {
+  if (!ReplacementAppFolder || !ReplacementAppFolder->Exists()) {
+    ReplacementAppFolder = nullptr;
+    return;
+  }
+  FolderItemPtr tempFolder, markerFile;
+  bool started = false;
+  try {
+    tempFolder = GetTemporaryFolder();
+    markerFile = GetTemporaryFolderItem();
+    started = RunScriptMac(tempFolder, markerFile);
+  } catch (const std::exception& error) {
+    try {
+      MsgBox("Could not complete update - " + std::string(error.what()));
+    } catch (...) {
+    }
+  }
+  // A script that never started leaves no folder behind.
+  if (tempFolder && !started) {
+    try {
+      FolderItemPtr script = tempFolder->Child("ovra_updater.sh");
+      if (script->Exists()) script->Delete();
+      tempFolder->Delete();
+    } catch (...) {
+    }
+  }
+  // The script waits for this file to go: the signal that the application has ended.
+  if (markerFile) {
+    try {
+      markerFile->Delete();
+    } catch (...) {
+    }
+  }
+}
+
+bool UpdateInitiater::RunScriptMac(const FolderItemPtr& tempFolder, const FolderItemPtr& markerFile) {
+  RunningApplication running = FindRunningApplication();
+  FolderItemPtr bundle = running.bundle;
+
+  if (ReplacementAppFolder->IsSymlink() || !ReplacementAppFolder->IsFolder())
+    throw InvalidArgumentException("\"" + ReplacementAppFolder->NativePath() + "\" is not an application bundle.");
+  BundleExecutable(ReplacementAppFolder, ReplacementExecutableName);
+  BundleExecutable(bundle, running.executable);
+
+  // The new version takes the running one's place under the same name.
+  if (!TextEquals(ReplacementAppFolder->Name(), bundle->Name())) {
+    FolderItemPtr renamed = Deref(ReplacementAppFolder->Parent()).Child(bundle->Name());
+    ReplacementAppFolder->MoveTo(renamed);
+    ReplacementAppFolder = renamed;
+  }
+
+  std::string script = BundleScript({.Bundle = bundle,
+                                     .Executable = running.executable,
+                                     .Version = AppVersionString(),
+                                     .NewBundle = ReplacementAppFolder,
+                                     .NewExecutable = ReplacementExecutableName,
+                                     .TempFolder = tempFolder,
+                                     .MarkerFile = markerFile});
+  FolderItemPtr scriptFile = SaveScript(script, tempFolder);
+  if (!scriptFile) return false;
+  scriptFile->SetPermissions(scriptFile->Permissions() | 0111);
+
+  // In the background and immune to the hang-up of the ending application;
+  // its output goes nowhere, since nobody reads it once the application is
+  // gone. The path reaches the shell as an argument, never as command text.
+  Shell shell;
+  shell.Mode = 1;
+  shell.Execute("/bin/sh", {"-c", "nohup \"$1\" </dev/null >/dev/null 2>&1 &", "sh", scriptFile->NativePath()});
+  // The shell gets a second to start the script before the marker goes.
+  auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    shell.Poll();
+    YieldToEventLoop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+FolderItemPtr UpdateInitiater::SaveScript(const std::string& script, const FolderItemPtr& folder) {
+  FolderItemPtr file = Deref(folder).Child("ovra_updater.sh");
+  try {
+    auto stream = BinaryStream::Create(file);
+    stream->Write(script);
+    stream->Close();
+  } catch (const IOException& error) {
+    MsgBox("Error writing script file: " + std::to_string(error.ErrorNumber()));
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace Ovra
