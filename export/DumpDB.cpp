@@ -1,0 +1,198 @@
+#include "export/DumpDB.h"
+
+#include "export/ReadSnapshot.h"
+#include "export/SqlText.h"
+#include "export/SqlValue.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Text.h"
+#include "framework/ui/DialogService.h"
+#include "schema/ROVoriZivu.h"
+#include "schema/SqlQuote.h"
+#include "framework/core/LogicGuard.h"
+
+namespace ROVoriZivu {
+
+namespace {
+
+bool IsInternalTable(const std::string& name) { return Lowercase(name.substr(0, 7)) == "sqlite_"; }
+bool IsStatisticsTable(const std::string& name) {
+  std::string lower = Lowercase(name);
+  return lower.size() == 12 && lower.compare(0, 11, "sqlite_stat") == 0;
+}
+
+}  // namespace
+
+DumpDB::DumpDB(std::shared_ptr<SQLiteDatabase> db) : intDB(std::move(db)) { DumpDatabase(); }
+
+void DumpDB::DumpDatabase() {
+  dumpFile = GetSaveFolderItem("*.sql", "Dump_" + databaseName + ".sql");
+  if (!dumpFile) return;
+  mStaged = std::make_unique<StagedFile>(dumpFile);
+  ReadSnapshot snapshot(intDB);
+  GetTables();
+  dumpCreateTables();
+  dumpCreateIndexes();
+  dumpCreateViews();
+  dumpTableData();
+  // Counters and triggers come after the rows: the rows must not move the
+  // counters, and no trigger may fire while the dump is loaded.
+  dumpSequences();
+  dumpCreateTriggers();
+  snapshot.End();
+  saveDump();
+}
+
+void DumpDB::AddLine(std::string_view line) {
+  auto& stream = mStaged->Stream();
+  if (mLineCount++ > 0) stream.Write(EndOfLine);
+  stream.Write(line);
+}
+
+void DumpDB::GetTables() {
+  if (!Deref(intDB).Connect()) {
+    MsgBox("Unable to connect.");
+    return;
+  }
+  TableList.clear();
+  auto records = intDB->SQLSelect(
+      "Select sqlite_master.name, sqlite_master.tbl_name From sqlite_master Where sqlite_master.type = 'table' Order "
+      "By sqlite_master.tbl_name");
+  if (!records) return;
+  while (!records->IsEOF()) {
+    std::string name = records->Field("tbl_name").StringValue();
+    if (Lowercase(name) != "sqlite_sequence" && !Trim(name).empty()) TableList.push_back(std::make_shared<Tabl>(name));
+    records->MoveNext();
+    YieldToEventLoop();
+  }
+  // Virtual tables keep their rows in shadow tables of their own.
+  if (auto kinds = intDB->SQLSelect("select name, type from pragma_table_list where schema = 'main'")) {
+    while (!kinds->IsEOF()) {
+      std::string type = kinds->Field("type").StringValue();
+      TableKind kind = type == "virtual" ? TableKind::Virtual : type == "shadow" ? TableKind::Shadow : TableKind::Table;
+      mTableKinds[kinds->Field("name").StringValue()] = kind;
+      kinds->MoveNext();
+    }
+  }
+}
+
+DumpDB::TableKind DumpDB::KindOf(const std::string& tableName) const {
+  auto found = mTableKinds.find(tableName);
+  return found == mTableKinds.end() ? TableKind::Table : found->second;
+}
+
+void DumpDB::dumpCreateTables() {
+  for (const auto& table : TableList) {
+    const std::string& name = table->TableName;
+    if (IsStatisticsTable(name)) {
+      // The statistics tables cannot be created by name; analysing the
+      // schema table creates them empty, and their rows follow as inserts.
+      AddLine("ANALYZE sqlite_master;");
+      continue;
+    }
+    if (IsInternalTable(name)) continue;
+    auto records = intDB->SQLSelect("select sqlite_master.sql from sqlite_master where sqlite_master.tbl_name = " +
+                                    SqlStringLiteral(name) + " and sqlite_master.type = 'table'");
+    if (records && !records->IsEOF()) {
+      std::string statement = NormaliseStatement(records->Field("sql").StringValue());
+      if (KindOf(name) == TableKind::Virtual) {
+        // Creating the virtual table would create fresh shadow tables, which
+        // the dumped ones then collide with: enter it into the schema as it
+        // stands and let the shadow tables bring their own rows.
+        statement.pop_back();
+        AddLine("PRAGMA writable_schema=ON;");
+        AddLine("INSERT INTO sqlite_master(type,name,tbl_name,rootpage,sql) VALUES('table'," + SqlStringLiteral(name) +
+                "," + SqlStringLiteral(name) + ",0," + SqlStringLiteral(statement) + ");");
+        AddLine("PRAGMA writable_schema=RESET;");
+      } else {
+        AddLine(statement);
+      }
+    }
+    YieldToEventLoop();
+  }
+}
+
+void DumpDB::DumpSchemaOfType(const std::string& type) {
+  auto records = intDB->SQLSelect("Select sqlite_master.sql From sqlite_master Where sqlite_master.type = '" + type + "'");
+  if (!records) return;
+  while (!records->IsEOF()) {
+    AddLine(NormaliseStatement(records->Field("sql").StringValue()));
+    records->MoveNext();
+    YieldToEventLoop();
+  }
+}
+
+void DumpDB::dumpCreateIndexes() { DumpSchemaOfType("index"); }
+void DumpDB::dumpCreateViews() { DumpSchemaOfType("view"); }
+void DumpDB::dumpCreateTriggers() { DumpSchemaOfType("trigger"); }
+
+void DumpDB::dumpTableData() {
+  for (const auto& table : TableList) {
+    if (table->Fields.empty() || KindOf(table->TableName) == TableKind::Virtual ||
+        (IsInternalTable(table->TableName) && !IsStatisticsTable(table->TableName)))
+      continue;
+    std::string head = "insert into " + SqlIdentifier(table->TableName) + " (";
+    for (const auto& field : table->Fields) head += SqlIdentifier(field.fieldName()) + ",";
+    head.pop_back();
+    head += ") values (";
+    DumpRows(*table, head);
+    YieldToEventLoop();
+  }
+}
+
+void DumpDB::DumpRows(const Tabl& table, const std::string& head) {
+  auto records = intDB->SQLSelect("select * from " + SqlIdentifier(table.TableName));
+  if (!records) return;
+  // Columns are found by name once; select * also returns generated
+  // columns, which the table model leaves out and the inserts must too.
+  std::vector<int> columns;
+  std::vector<SqlColumnKind> kinds;
+  for (const auto& field : table.Fields) {
+    int column = 0;
+    for (int i = 1; i <= records->FieldCount() && !column; ++i)
+      if (TextEquals(records->ColumnName(i), field.fieldName())) column = i;
+    columns.push_back(column);
+    kinds.push_back(SqlColumnKindOf(field.fieldType()));
+  }
+  while (!records->IsEOF()) {
+    mLine.assign(head);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      AppendSqlValue(mLine, records->IdxField(columns[i]), kinds[i]);
+      mLine += ',';
+    }
+    mLine.back() = ')';
+    mLine += ';';
+    AddLine(mLine);
+    records->MoveNext();
+    YieldToEventLoop();
+  }
+}
+
+void DumpDB::dumpSequences() {
+  // The counters of AUTOINCREMENT tables: the inserts above have moved
+  // them to the largest key, the stored values may be higher.
+  auto records = intDB->SQLSelect("select name, seq from sqlite_sequence");
+  if (!records || records->IsEOF()) return;
+  AddLine("delete from sqlite_sequence;");
+  while (!records->IsEOF()) {
+    mLine.assign("insert into sqlite_sequence (name,seq) values (");
+    AppendSqlValue(mLine, records->Field("name"), SqlColumnKind::Other);
+    mLine += ',';
+    AppendSqlValue(mLine, records->Field("seq"), SqlColumnKind::Other);
+    mLine += ");";
+    AddLine(mLine);
+    records->MoveNext();
+    YieldToEventLoop();
+  }
+}
+
+void DumpDB::saveDump() {
+  if (mLineCount == 0) {
+    mStaged->Discard();
+    return;
+  }
+  mStaged->Commit();
+}
+
+}  // namespace ROVoriZivu

@@ -1,0 +1,147 @@
+#include "export/DumpJSON.h"
+
+#include "export/ReadSnapshot.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Streams.h"
+#include "framework/core/Text.h"
+#include "framework/json/JSONNode.h"
+#include "framework/ui/DialogService.h"
+#include "schema/ROVoriZivu.h"
+#include "schema/SqlQuote.h"
+#include "framework/core/LogicGuard.h"
+
+namespace ROVoriZivu {
+
+DumpJSON::DumpJSON(std::shared_ptr<SQLiteDatabase> db)
+    : intDB(std::move(db)), mWriter([this](std::string_view piece) { mStaged.Write(piece); }) {
+  {
+    ReadSnapshot snapshot(intDB);
+    mWriter.BeginObject();
+    mWriter.Key("DatabaseName");
+    mWriter.String(databaseName);
+    LoadTables();
+    LoadData();
+    mWriter.EndObject();
+    mWriter.Flush();
+  }
+  saveDump();
+}
+
+void DumpJSON::LoadTables() {
+  if (!Deref(intDB).Connect()) {
+    MsgBox("Unable to connect.");
+    return;
+  }
+  TableList.clear();
+  auto records = intDB->SQLSelect(
+      "Select sqlite_master.name, sqlite_master.tbl_name From sqlite_master Where sqlite_master.type = 'table' Order "
+      "By sqlite_master.tbl_name");
+  if (records) {
+    while (!records->IsEOF()) {
+      std::string name = records->Field("tbl_name").StringValue();
+      if (Lowercase(name) != "sqlite_sequence" && !Trim(name).empty()) TableList.push_back(std::make_shared<Tabl>(name));
+      records->MoveNext();
+      YieldToEventLoop();
+    }
+  }
+  // The schema part is small: it is built as a tree and written whole.
+  JSONNode tables = JSONNode::NewArrayNode("Tables");
+  for (const auto& table : TableList) {
+    JSONNode tableNode;
+    tableNode.AppendNode(JSONNode("TableName", table->TableName));
+    JSONNode fields = JSONNode::NewArrayNode("Fields");
+    for (const auto& field : table->Fields) {
+      JSONNode fieldNode;
+      fieldNode.AppendNode(JSONNode("FieldName", field.fieldName()));
+      fieldNode.AppendNode(JSONNode("FieldType", field.fieldType()));
+      fieldNode.AppendNode(JSONNode("PrimaryField", field.primary() == "Y"));
+      fields.AppendNode(fieldNode);
+      YieldToEventLoop();
+    }
+    tableNode.AppendNode(fields);
+    tables.AppendNode(tableNode);
+    YieldToEventLoop();
+  }
+  mWriter.Node(tables);
+}
+
+void DumpJSON::LoadData() {
+  mWriter.Key("Data");
+  mWriter.BeginArray();
+  for (const auto& table : TableList) {
+    GetTableData(*table);
+    YieldToEventLoop();
+  }
+  mWriter.EndArray();
+}
+
+std::vector<int64_t> DumpJSON::GetFType(const std::string& tableName) const {
+  std::vector<int64_t> codes;
+  for (const auto& table : TableList) {
+    if (!TextEquals(table->TableName, tableName)) continue;
+    for (const auto& field : table->Fields) {
+      const std::string& word = field.fieldType();
+      if (word == "TEXT") codes.push_back(1);
+      else if (word == "DATE") codes.push_back(2);
+      else if (word == "INTEGER") codes.push_back(3);
+      else if (word == "DOUBLE" || word == "CURRENCY") codes.push_back(4);
+    }
+    break;
+  }
+  return codes;
+}
+
+void DumpJSON::GetTableData(const Tabl& table) {
+  mWriter.BeginObject();
+  mWriter.Key("TableName");
+  mWriter.String(table.TableName);
+  mWriter.Key("datavalues");
+  mWriter.BeginArray();
+  auto records = intDB->SQLSelect("select * from " + SqlQuotedIdentifier(table.TableName));
+  if (records && !records->IsEOF()) {
+    // A result column belongs to the model's field of the same name (select
+    // * also returns generated columns, which the model leaves out); a
+    // column without a field is not written. Its member name is escaped
+    // once per table.
+    std::vector<int64_t> codes = GetFType(table.TableName);
+    std::vector<int> columns;
+    std::vector<std::string> keys;
+    for (int i = 1; i <= records->FieldCount(); ++i) {
+      std::string name = records->ColumnName(i);
+      for (size_t f = 0; f < table.Fields.size() && f < codes.size(); ++f) {
+        if (!TextEquals(table.Fields[f].fieldName(), name)) continue;
+        columns.push_back(i);
+        keys.push_back(JSONWriter::PrepareKey(name));
+        break;
+      }
+    }
+    while (!records->IsEOF()) {
+      mWriter.BeginObject();
+      for (size_t c = 0; c < columns.size(); ++c) {
+        DatabaseField field = records->IdxField(columns[c]);
+        mWriter.PreparedKey(keys[c]);
+        switch (field.Type()) {
+          case StorageClass::Null: mWriter.Null(); break;
+          case StorageClass::Integer: mWriter.Integer(field.Int64Value()); break;
+          case StorageClass::Real: mWriter.Double(field.DoubleValue()); break;
+          case StorageClass::Text: mWriter.String(field.Bytes()); break;
+          case StorageClass::Blob: mWriter.Base64(field.Bytes()); break;
+        }
+      }
+      mWriter.EndObject();
+      records->MoveNext();
+      YieldToEventLoop();
+    }
+  }
+  mWriter.EndArray();
+  mWriter.EndObject();
+}
+
+void DumpJSON::saveDump() {
+  FolderItemPtr file = GetSaveFolderItem(".json", "JSONDump.json");
+  if (!file) return;  // the staged document is deleted with this object
+  mStaged.Commit(file);
+}
+
+}  // namespace ROVoriZivu

@@ -1,0 +1,172 @@
+#include "export/SqlText.h"
+
+#include <cstring>
+
+#include "framework/core/Text.h"
+#include "schema/SqlQuote.h"
+#include "framework/core/LogicGuard.h"
+
+namespace {
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The end (one past) of a quoted span starting at text[start], where a
+// doubled closing character stands for itself; the text's end when it is
+// not closed.
+size_t QuotedEnd(std::string_view text, size_t start, char close) {
+  size_t pos = start + 1;
+  while (pos < text.size()) {
+    if (text[pos] == close) {
+      if (close != ']' && pos + 1 < text.size() && text[pos + 1] == close) {
+        pos += 2;
+        continue;
+      }
+      return pos + 1;
+    }
+    ++pos;
+  }
+  return text.size();
+}
+
+void AppendQuoted(std::string& out, std::string_view bytes) {
+  out += '\'';
+  size_t clean = 0;
+  for (size_t pos = bytes.find('\''); pos != std::string_view::npos; pos = bytes.find('\'', pos + 1)) {
+    out.append(bytes.substr(clean, pos + 1 - clean));
+    out += '\'';
+    clean = pos + 1;
+  }
+  out.append(bytes.substr(clean));
+  out += '\'';
+}
+
+// Appends bytes with every `from` byte replaced by marker, quoted.
+void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from, std::string_view marker, char from2,
+                            std::string_view marker2) {
+  std::string marked;
+  marked.reserve(bytes.size() + 16);
+  for (char c : bytes) {
+    if (c == from && !marker.empty()) marked.append(marker);
+    else if (c == from2 && !marker2.empty()) marked.append(marker2);
+    else marked += c;
+  }
+  AppendQuoted(out, marked);
+}
+
+// A marker for byte that the text does not hold. Every candidate is a
+// backslash followed by characters other than a backslash, so no marker
+// can be formed across the text and another marker.
+std::string_view PickMarker(std::string_view bytes, bool wanted, char byte) {
+  if (!wanted) return {};
+  static constexpr std::string_view kLineFeed[] = {"\\n", "\\012", "\\x0a", "\\u000a"};
+  static constexpr std::string_view kReturn[] = {"\\r", "\\015", "\\x0d", "\\u000d"};
+  for (std::string_view marker : byte == '\n' ? kLineFeed : kReturn)
+    if (bytes.find(marker) == std::string_view::npos) return marker;
+  return "?";  // none free
+}
+
+}  // namespace
+
+std::string NormaliseStatement(std::string_view sql) {
+  std::string text = Trim(sql);
+  std::string out;
+  out.reserve(text.size() + 1);
+  auto blank = [&] {
+    if (out.empty() || out.back() == ' ' || out.back() == '(' || out.back() == ',') return;
+    out += ' ';
+  };
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == ' ' || c == '\r' || c == '\n') {
+      blank();
+      ++pos;
+    } else if (c == '\'' || c == '[' || c == '`') {
+      size_t end = QuotedEnd(text, pos, c == '[' ? ']' : c);
+      out.append(text, pos, end - pos);
+      pos = end;
+    } else if (c == '"') {
+      size_t end = QuotedEnd(text, pos, '"');
+      std::string_view inner(text.data() + pos + 1, end - pos >= 2 ? end - pos - 2 : 0);
+      bool closed = end - pos >= 2 && text[end - 1] == '"';
+      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner)) out.append(inner);
+      else out.append(text, pos, end - pos);
+      pos = end;
+    } else if (c == '-' && pos + 1 < text.size() && text[pos + 1] == '-') {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string_view comment(text.data() + pos + 2, end - pos - 2);
+      if (!comment.empty() && comment.back() == '\r') comment.remove_suffix(1);
+      if (comment.find("*/") == std::string_view::npos) {
+        out += "/*";
+        out.append(comment);
+        out += "*/";
+      } else {
+        blank();
+      }
+      pos = end;
+    } else if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '*') {
+      size_t end = text.find("*/", pos + 2);
+      end = end == std::string::npos ? text.size() : end + 2;
+      for (size_t i = pos; i < end; ++i) out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+      pos = end;
+    } else {
+      out += c;
+      ++pos;
+    }
+  }
+  if (out.empty() || out.back() != ';') out += ';';
+  return out;
+}
+
+void AppendSqlBlob(std::string& out, std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "X'";
+  size_t start = out.size();
+  out.resize(start + bytes.size() * 2);
+  char* put = out.data() + start;
+  for (unsigned char c : bytes) {
+    *put++ = kHex[c >> 4];
+    *put++ = kHex[c & 15];
+  }
+  out += '\'';
+}
+
+void AppendSqlText(std::string& out, std::string_view bytes) {
+  bool lineFeed = std::memchr(bytes.data(), '\n', bytes.size()) != nullptr;
+  bool carriageReturn = std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
+  bool nul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+  if (!lineFeed && !carriageReturn && !nul) {
+    AppendQuoted(out, bytes);
+    return;
+  }
+  std::string_view lineFeedMarker = PickMarker(bytes, lineFeed, '\n');
+  std::string_view returnMarker = PickMarker(bytes, carriageReturn, '\r');
+  if (nul || lineFeedMarker == "?" || returnMarker == "?") {
+    out += "cast(";
+    AppendSqlBlob(out, bytes);
+    out += " as text)";
+    return;
+  }
+  // replace(replace('..','\n',char(10)),'\r',char(13))
+  if (lineFeed) out += "replace(";
+  if (carriageReturn) out += "replace(";
+  AppendQuotedWithMarker(out, bytes, '\n', lineFeedMarker, '\r', returnMarker);
+  if (lineFeed) {
+    out += ",'";
+    out.append(lineFeedMarker);
+    out += "',char(10))";
+  }
+  if (carriageReturn) {
+    out += ",'";
+    out.append(returnMarker);
+    out += "',char(13))";
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/core/LogicGuard.h"
+
+// Texts of the SQL dump that must read back exactly.
+
+// A create statement on one line: trimmed, ending in ";", line breaks and
+// runs of blanks made one blank, no blank after "(" or ",", and double
+// quotes dropped around plain names that are no keyword. All of it only
+// outside string literals, quoted names and comments, whose text stays as
+// stored; a "--" comment becomes a "/* */" comment (or is dropped when it
+// holds "*/"), since the line break that ended it is gone.
+std::string NormaliseStatement(std::string_view sql);
+
+// A text value as an SQL expression that gives back the same bytes: a
+// quoted literal ('O''Brien'); text with line breaks keeps the statement on
+// one line through replace() with a marker the text does not hold; text
+// holding a NUL byte (or every marker) is written as cast(X'..' as text).
+void AppendSqlText(std::string& out, std::string_view bytes);
+// A BLOB literal: X'00FF'.
+void AppendSqlBlob(std::string& out, std::string_view bytes);

@@ -1,0 +1,168 @@
+#include "export/dumpExcel.h"
+
+#include "export/ReadSnapshot.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/StagedFile.h"
+#include "framework/core/Text.h"
+#include "framework/ui/DialogService.h"
+#include "schema/SqlQuote.h"
+#include "framework/core/LogicGuard.h"
+
+namespace {
+constexpr double kTextWidth = 30, kIntegerWidth = 10, kCurrencyWidth = 15, kDoubleWidth = 15, kDateWidth = 12,
+                 kDateTimeWidth = 20;
+}  // namespace
+
+dumpExcel::dumpExcel(std::shared_ptr<SQLiteDatabase> db) : intDB(std::move(db)) { getTables(); }
+
+void dumpExcel::getTables() {
+  tables.clear();
+  auto records = Deref(intDB).SQLSelect(
+      "Select sqlite_master.name From sqlite_master Where sqlite_master.type = 'table' Order By sqlite_master.name");
+  if (!records) return;
+  while (!records->IsEOF()) {
+    tables.push_back(records->Field("name").StringValue());
+    records->MoveNext();
+    YieldToEventLoop();
+  }
+}
+
+dumpExcel::Group dumpExcel::GroupOf(const std::string& declaredType) {
+  if (declaredType == "text") return Group::Text;
+  if (declaredType == "integer" || declaredType == "int64" || declaredType == "int32") return Group::Integer;
+  if (declaredType == "currency") return Group::Currency;
+  if (declaredType == "double") return Group::Double;
+  if (declaredType == "date" || declaredType == "datetime" || declaredType == "timestamp") return Group::Date;
+  return Group::Other;
+}
+
+void dumpExcel::toFile(const FolderItemPtr& file) {
+  if (tables.empty()) return;
+  StagedFile staged(file);
+  ReadSnapshot snapshot(intDB);
+  xl = ExcelWriterWorkbook::Create(FolderItem::FromPath(staged.TemporaryPath()));
+  headFormat = xl->AddFormat();
+  txtFormat = xl->AddFormat();
+  intFormat = xl->AddFormat();
+  currFormat = xl->AddFormat();
+  numFormat = xl->AddFormat();
+  dateFormat = xl->AddFormat();
+  dateLongFormat = xl->AddFormat();
+  using F = ExcelWriterFormat;
+  headFormat->Bold(true);
+  headFormat->HorizontalAlignment(F::kHCenter);
+  headFormat->SetBackgroundColor(255, 255, 210);
+  txtFormat->TextWrap(true);
+  txtFormat->VerticalAlignment(F::kVCenter);
+  intFormat->SetPresentationFormat("#;(#); ");
+  intFormat->VerticalAlignment(F::kVCenter);
+  currFormat->SetPresentationFormat("#,###,###,##0.00;[Red] (#,###,###,##0.00); ");
+  currFormat->VerticalAlignment(F::kVCenter);
+  numFormat->SetPresentationFormat("#,###,###,##0.000000;[Red] (#,###,###,##0.000000); ");
+  numFormat->VerticalAlignment(F::kVCenter);
+  dateFormat->SetPresentationFormat("dd-mmm-yyyy");
+  dateFormat->VerticalAlignment(F::kVCenter);
+  dateFormat->HorizontalAlignment(F::kHCenter);
+  dateLongFormat->SetPresentationFormat("dd-mmm-yyyy hh:mm:ss");
+  dateLongFormat->VerticalAlignment(F::kVCenter);
+  dateLongFormat->HorizontalAlignment(F::kHCenter);
+  for (size_t i = 0; i < tables.size(); ++i) {
+    if (!doTable(tables[i])) {
+      xl.reset();  // released unclosed: writes nothing
+      return;
+    }
+    YieldToEventLoop();
+  }
+  snapshot.End();
+  xl->Close();
+  staged.Commit();
+}
+
+bool dumpExcel::doTable(const std::string& tableName) {
+  mSheet = xl->AddWorksheet(tableName);
+  mSheet->Zoom(125);
+  std::vector<std::string> names, types;
+  if (auto columns = intDB->SQLSelect("pragma table_info(" + SqlStringLiteral(tableName) + ")")) {
+    while (!columns->IsEOF()) {
+      names.push_back(columns->Field("name").StringValue());
+      types.push_back(Lowercase(columns->Field("type").StringValue()));
+      columns->MoveNext();
+      YieldToEventLoop();
+    }
+  }
+  std::vector<Group> groups;
+  for (uint32_t column = 0; column < names.size(); ++column) {
+    mSheet->CellText(column, 0, headFormat, names[column]);
+    Group group = GroupOf(types[column]);
+    groups.push_back(group);
+    switch (group) {
+      case Group::Text: mSheet->ColumnWidth(column, kTextWidth); break;
+      case Group::Integer: mSheet->ColumnWidth(column, kIntegerWidth); break;
+      case Group::Currency: mSheet->ColumnWidth(column, kCurrencyWidth); break;
+      case Group::Double: mSheet->ColumnWidth(column, kDoubleWidth); break;
+      case Group::Date: mSheet->ColumnWidth(column, kDateWidth); break;
+      case Group::Other: break;
+    }
+  }
+  mWidened.assign(names.size(), false);
+  auto records = intDB->SQLSelect("select * from " + SqlQuotedIdentifier(tableName));
+  if (!records || records->IsEOF()) return true;
+  // Columns are found by name once, not per cell.
+  std::vector<int> indexes;
+  for (const auto& name : names) {
+    int index = 0;
+    for (int i = 1; i <= records->FieldCount() && !index; ++i)
+      if (TextEquals(records->ColumnName(i), name)) index = i;
+    indexes.push_back(index);
+  }
+  uint32_t row = 1;
+  while (!records->IsEOF()) {
+    if (row >= ExcelWriterWorksheet::kMaxRows) {
+      MsgBox("The table \"" + tableName + "\" has more rows than a worksheet holds (" +
+             Str(static_cast<int64_t>(ExcelWriterWorksheet::kMaxRows - 1)) +
+             " besides the header). The workbook was not written.");
+      return false;
+    }
+    for (uint32_t column = 0; column < indexes.size(); ++column)
+      WriteCell(column, row, groups[column], records->IdxField(indexes[column]));
+    ++row;
+    records->MoveNext();
+    YieldToEventLoop();
+  }
+  return true;
+}
+
+void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const DatabaseField& field) {
+  // The cell follows the value's storage class; the column's group chooses
+  // the format where the value is of the group's kind.
+  switch (field.Type()) {
+    case StorageClass::Null:
+    case StorageClass::Blob: return;
+    case StorageClass::Integer:
+      mSheet->CellNumericValue(column, row,
+                               group == Group::Currency ? currFormat
+                               : group == Group::Double ? numFormat
+                                                        : intFormat,
+                               static_cast<double>(field.Int64Value()));
+      return;
+    case StorageClass::Real:
+      mSheet->CellNumericValue(column, row, group == Group::Currency ? currFormat : numFormat, field.DoubleValue());
+      return;
+    case StorageClass::Text: break;
+  }
+  if (group == Group::Date) {
+    std::shared_ptr<Date> date = field.DateValue();
+    if (date && ExcelWriterWorksheet::CanHoldDate(*date)) {
+      if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0) {
+        mSheet->CellDateValue(column, row, dateLongFormat, *date);
+        if (!mWidened[column]) mSheet->ColumnWidth(column, kDateTimeWidth);
+        mWidened[column] = true;
+      } else {
+        mSheet->CellDateValue(column, row, dateFormat, *date);
+      }
+      return;
+    }
+  }
+  mSheet->CellText(column, row, txtFormat, field.Bytes());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Number texts for formats that must read back exactly (dumps).
+
+// The shortest decimal text that reads back as the same double, always with
+// a digit on each side of the point: "1.0", "0.1", "-2.5",
+// "0.30000000000000004"; with an exponent for 16 or more integer digits and
+// for tiny values that would need more than 16 decimals ("1.0e+16",
+// "1.0e-20"). Infinity gives "1.0e999"
+// or "-1.0e999", which SQL and JSON readers take as out of range; NaN has
+// no such text and gives "NaN" (callers write their null instead).
+void AppendRoundTripDouble(std::string& out, double value);
+std::string RoundTripDouble(double value);
+// The decimal digits of value, with "-" when negative.
+void AppendInteger(std::string& out, int64_t value);
+// The count of decimals (digits after the point) of a text written by
+// AppendRoundTripDouble in fixed form; -1 for the exponent form.
+int RoundTripDecimals(std::string_view text);

@@ -1,0 +1,99 @@
+#include "framework/excel/ExcelWriterWorkbook.h"
+
+#include <algorithm>
+
+#include "framework/core/SpecialFolder.h"
+#include "framework/core/Text.h"
+#include "framework/core/Utf8.h"
+#include "framework/excel/ExcelError.h"
+
+namespace {
+
+constexpr size_t kMaxSheetName = 31;  // characters, counted in UTF-16 units
+
+bool ForbiddenInSheetName(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\';
+}
+
+// The longest prefix of text that fits units UTF-16 units, whole characters only.
+std::string Prefix(const std::string& text, size_t units) {
+  size_t used = 0, pos = 0;
+  while (pos < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[pos]);
+    size_t length = c < 0x80 ? 1 : Utf8SequenceLength(text, pos);
+    size_t cost = length == 4 ? 2 : 1;
+    if (used + cost > units) break;
+    used += cost;
+    pos += length;
+  }
+  return text.substr(0, pos);
+}
+
+}  // namespace
+
+std::shared_ptr<ExcelWriterWorkbook> ExcelWriterWorkbook::Create(const FolderItemPtr& destination) {
+  std::string path = Deref(destination).NativePath();
+  // The writer's own temporary files go where the user's temporary files go.
+  std::string temporary = SpecialFolder::Temporary()->NativePath();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = temporary.data();
+  options.use_zip64 = LXW_FALSE;
+  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+  if (!workbook) throw IOException("Cannot start the workbook \"" + path + "\".");
+  return std::shared_ptr<ExcelWriterWorkbook>(new ExcelWriterWorkbook(workbook));
+}
+
+ExcelWriterWorkbook::~ExcelWriterWorkbook() {
+  if (mWorkbook) lxw_workbook_free(mWorkbook);
+}
+
+ExcelWriterFormatPtr ExcelWriterWorkbook::AddFormat() {
+  if (!mWorkbook) throw IOException("The workbook is closed.");
+  lxw_format* format = workbook_add_format(mWorkbook);
+  if (!format) throw IOException("Cannot add a cell format.");
+  mFormats.push_back(std::make_shared<ExcelWriterFormat>(format));
+  return mFormats.back();
+}
+
+bool ExcelWriterWorkbook::NameTaken(const std::string& name) const { return mSheetNames.count(Lowercase(name)) != 0; }
+
+std::string ExcelWriterWorkbook::ValidSheetName(const std::string& name) const {
+  std::string base;
+  AppendValidUtf8(base, name);
+  for (char& c : base)
+    if (ForbiddenInSheetName(c)) c = '_';
+  if (!base.empty() && base.front() == '\'') base.front() = '_';
+  if (!base.empty() && base.back() == '\'') base.back() = '_';
+  if (base.empty()) base = "Sheet";
+  std::string candidate = Prefix(base, kMaxSheetName);
+  if (!candidate.empty() && candidate.back() == '\'') candidate.back() = '_';
+  for (int counter = 2; NameTaken(candidate); ++counter) {
+    std::string suffix = "~" + Str(counter);
+    candidate = Prefix(base, kMaxSheetName - suffix.size());
+    if (!candidate.empty() && candidate.back() == '\'') candidate.back() = '_';
+    candidate += suffix;
+  }
+  return candidate;
+}
+
+ExcelWriterWorksheetPtr ExcelWriterWorkbook::AddWorksheet(const std::string& sheetName) {
+  if (!mWorkbook) throw IOException("The workbook is closed.");
+  std::string name = sheetName;
+  if (NameTaken(name) || workbook_validate_sheet_name(mWorkbook, name.c_str()) != LXW_NO_ERROR ||
+      !IsValidUtf8(name) || Prefix(name, kMaxSheetName) != name ||
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    name = ValidSheetName(sheetName);
+  lxw_worksheet* sheet = workbook_add_worksheet(mWorkbook, name.c_str());
+  if (!sheet) throw IOException("Cannot add the worksheet \"" + name + "\".");
+  mSheetNames.insert(Lowercase(name));
+  mSheets.push_back(std::make_shared<ExcelWriterWorksheet>(sheet));
+  return mSheets.back();
+}
+
+void ExcelWriterWorkbook::Close() {
+  if (!mWorkbook) throw IOException("The workbook is closed.");
+  lxw_workbook* workbook = mWorkbook;
+  mWorkbook = nullptr;  // workbook_close frees it, also on failure
+  CheckExcel(workbook_close(workbook), "Cannot write the workbook");
+}

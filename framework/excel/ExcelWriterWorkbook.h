@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/core/FolderItem.h"
+#include "framework/excel/ExcelWriterFormat.h"
+#include "framework/excel/ExcelWriterWorksheet.h"
+
+struct lxw_workbook;
+
+// An .xlsx workbook written by libxlsxwriter in its constant-memory mode
+// (rows are streamed to temporary files, memory stays flat). Nothing is
+// written to the destination before Close; a workbook released unclosed
+// writes nothing at all. Its formats and worksheets live as long as it.
+class ExcelWriterWorkbook {
+ public:
+  // The workbook that Close writes to destination (raises IOException when the
+  // writer cannot start one).
+  static std::shared_ptr<ExcelWriterWorkbook> Create(const FolderItemPtr& destination);
+  ExcelWriterWorkbook(const ExcelWriterWorkbook&) = delete;
+  ExcelWriterWorkbook& operator=(const ExcelWriterWorkbook&) = delete;
+  ~ExcelWriterWorkbook();
+
+  ExcelWriterFormatPtr AddFormat();
+  // A new worksheet after the earlier ones, named sheetName when that is a
+  // valid sheet name; otherwise (too long, a character that sheet names may
+  // not hold, a name an earlier sheet has) named by ValidSheetName.
+  ExcelWriterWorksheetPtr AddWorksheet(const std::string& sheetName);
+  // A valid sheet name derived from name, unique among the sheets so far:
+  // valid UTF-8, none of [ ] : * ? / \ nor control characters, no apostrophe at either end, at most
+  // 31 characters, different (ignoring ASCII letter case) from every earlier
+  // name, with "~2", "~3", ... appended where needed.
+  std::string ValidSheetName(const std::string& name) const;
+  // Writes the workbook; raises IOException when it cannot be written.
+  void Close();
+
+ private:
+  explicit ExcelWriterWorkbook(lxw_workbook* workbook) : mWorkbook(workbook) {}
+  bool NameTaken(const std::string& name) const;
+
+  lxw_workbook* mWorkbook;
+  std::unordered_set<std::string> mSheetNames;  // lower-cased, for the uniqueness rule
+  std::vector<ExcelWriterFormatPtr> mFormats;
+  std::vector<ExcelWriterWorksheetPtr> mSheets;
+};
+
+using ExcelWriterWorkbookPtr = std::shared_ptr<ExcelWriterWorkbook>;

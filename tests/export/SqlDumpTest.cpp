@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "export/DumpDB.h"
+#include "export/SqlText.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/NumberText.h"
+#include "framework/core/Text.h"
+#include "schema/SqlQuote.h"
+#include "tests/export/ExportSupport.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using ROVoriZivu::DumpDB;
+
+namespace {
+
+class SqlDumpTest : public ExportTest {
+ protected:
+  // Dumps the open database into dir/name and returns the file.
+  FolderItemPtr Dump(const std::shared_ptr<SQLiteDatabase>& db, const std::string& name = "out.sql") {
+    auto file = dir.Child(name);
+    TestDialogs().saveAnswers.push_back(file);
+    DumpDB dump(db);
+    return file;
+  }
+  std::vector<std::string> Lines(const FolderItemPtr& file) { return Split(ReadFile(file), "\n"); }
+};
+
+TEST_F(SqlDumpTest, ReloadsIntoTheSameDatabase) {
+  auto source = Open(kRichFixture);
+  auto dump = Dump(source);
+  ASSERT_EQ(TestDialogs().saveRequests.size(), 1u);
+  EXPECT_EQ(TestDialogs().saveRequests[0].filter, "*.sql");
+  EXPECT_EQ(TestDialogs().saveRequests[0].defaultName, "Dump_fixture.sql");
+  EXPECT_TRUE(TestDialogs().messages.empty());
+
+  auto reloadedFile = dir.Child("reloaded.db");
+  ASSERT_EQ(RunSqlite3(reloadedFile, dump), "exit 0\n") << ReadFile(dump);
+  SQLiteDatabase reloaded;
+  reloaded.DatabaseFile = reloadedFile;
+  ASSERT_TRUE(reloaded.Connect());
+
+  const char* schema = "select type, name, tbl_name from sqlite_master order by type, name";
+  EXPECT_EQ(Rows(reloaded, schema), Rows(*source, schema));
+  auto names = TableNames(*source);
+  EXPECT_EQ(TableNames(reloaded), names);
+  for (const auto& name : names) {
+    std::string rows = "select * from " + SqlQuotedIdentifier(name);
+    EXPECT_EQ(Rows(reloaded, rows, true), Rows(*source, rows, true)) << name;
+    std::string columns = "pragma table_xinfo(" + SqlStringLiteral(name) + ")";
+    EXPECT_EQ(Rows(reloaded, columns), Rows(*source, columns)) << name;
+  }
+  // Keys of tables with an integer key, the full-text index and the
+  // AUTOINCREMENT counter come back too; the trigger exists but did not fire.
+  for (const char* query : {"select id, t from kinds order by id", "select rowid, title from ft where ft match 'hello'",
+                            "select * from sqlite_sequence", "select * from log", "select * from v_kinds",
+                            "pragma integrity_check"})
+    EXPECT_EQ(Rows(reloaded, query), Rows(*source, query)) << query;
+  EXPECT_EQ(Rows(reloaded, "select seq from sqlite_sequence"), Rows(reloaded, "select 9"));
+}
+
+TEST_F(SqlDumpTest, WritesOneStatementPerLineInOrder) {
+  auto db = Open(
+      "create table person (id integer, name text, born date, amount currency, score double);"
+      "insert into person values (7, 'Ann', NULL, 12.5, 1.0);"
+      "insert into person values (0, 'O''Brien', '1999-12-31', 3, 0.1);"
+      "create index person_name on person (name);"
+      "create table b (k text primary key);"
+      "create view adults as\n  select *\n    from person;"
+      "create trigger t after delete on b begin delete from person; end;");
+  auto lines = Lines(Dump(db));
+  const std::vector<std::string> expected = {
+      "CREATE TABLE b (k text primary key);",
+      "CREATE TABLE person (id integer,name text,born date,amount currency,score double);",
+      "CREATE INDEX person_name on person (name);",
+      ";",
+      "CREATE VIEW adults as select * from person;",
+      "insert into b (k) values ('x');",
+      "insert into person (id,name,born,amount,score) values (7,'Ann',NULL,12.5000,1.0);",
+      "insert into person (id,name,born,amount,score) values (0,'O''Brien','1999-12-31',3,0.1);",
+      "CREATE TRIGGER t after delete on b begin delete from person; end;",
+  };
+  // b gets a row only now, so that its line stands where a row of b stands.
+  MakeDatabase(dir.Child("fixture.db"), "insert into b values ('x');");
+  lines = Lines(Dump(db, "again.sql"));
+  EXPECT_EQ(lines, expected);
+  EXPECT_NE(ReadFile(dir.Child("again.sql")).back(), '\n');  // no line end after the last line
+}
+
+TEST_F(SqlDumpTest, NormalisesCreateStatementsOutsideQuotes) {
+  struct Case {
+    const char* stored;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"CREATE TABLE t (\n    a INTEGER,\r\n    b   TEXT\n)", "CREATE TABLE t (a INTEGER,b TEXT );"},
+      {"  create table t(a);  ", "create table t(a);"},
+      {"create table t(a);", "create table t(a);"},
+      {"", ";"},
+      {"CREATE TABLE \"plain_1\" (\"x\" TEXT)", "CREATE TABLE plain_1 (x TEXT);"},
+      {"CREATE TABLE \"order\" (\"select\" INT, \"a b\" INT, \"q\"\"x\" INT, \"1st\" INT)",
+       "CREATE TABLE \"order\" (\"select\" INT,\"a b\" INT,\"q\"\"x\" INT,\"1st\" INT);"},
+      {"CREATE TABLE t (a TEXT DEFAULT 'x,  y\n( z', b CHECK (b <> \"a,  b\"))",
+       "CREATE TABLE t (a TEXT DEFAULT 'x,  y\n( z',b CHECK (b <> \"a,  b\"));"},
+      {"CREATE TABLE t ([a  ,b] INT, `c  , d` INT)", "CREATE TABLE t ([a  ,b] INT,`c  , d` INT);"},
+      {"CREATE TABLE t (\n  a INT, -- it's the key\n  b INT -- last\n)", "CREATE TABLE t (a INT,/* it's the key*/ b INT /* last*/ );"},
+      {"CREATE TABLE t (a INT -- no */ here\n)", "CREATE TABLE t (a INT );"},
+      {"CREATE TABLE t (a /* one\ntwo */ INT)", "CREATE TABLE t (a /* one two */ INT);"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormaliseStatement(c.stored), c.line) << c.stored;
+}
+
+TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
+  struct Case {
+    const char* text;
+    const char* expression;
+  };
+  const Case texts[] = {
+      {"plain", "'plain'"},
+      {"O'Brien", "'O''Brien'"},
+      {"a\nb", "replace('a\\nb','\\n',char(10))"},
+      {"a\r\nb\\n", "replace(replace('a\\r\\012b\\n','\\012',char(10)),'\\r',char(13))"},
+  };
+  for (const auto& c : texts) {
+    std::string out;
+    AppendSqlText(out, c.text);
+    EXPECT_EQ(out, c.expression) << c.text;
+  }
+  std::string nul;
+  AppendSqlText(nul, std::string("a\0'", 3));
+  EXPECT_EQ(nul, "cast(X'610027' as text)");
+  std::string blob;
+  AppendSqlBlob(blob, std::string("\x00\xff\x10", 3));
+  EXPECT_EQ(blob, "X'00FF10'");
+
+  const std::pair<double, const char*> reals[] = {
+      {1.0, "1.0"},          {0.1, "0.1"},         {-2.5, "-2.5"},          {1e15, "1000000000000000.0"},
+      {1e16, "1.0e+16"},     {1e-20, "1.0e-20"},   {1.5e300, "1.5e+300"},   {0.30000000000000004, "0.30000000000000004"},
+      {1e-16, "0.0000000000000001"},               {123456789.123456789, "123456789.12345679"},
+      {1.5e-17, "1.5e-17"},  {0.00001234, "0.00001234"},
+  };
+  for (const auto& [value, text] : reals) {
+    EXPECT_EQ(RoundTripDouble(value), text);
+    EXPECT_EQ(std::stod(text), value) << text;
+  }
+}
+
+TEST_F(SqlDumpTest, EmptyDatabaseCancelAndConnectionFailureWriteNothing) {
+  auto existing = WriteFile(dir.Child("keep.sql"), "old content");
+  auto empty = Open("pragma user_version = 1;", "empty.db");
+  TestDialogs().saveAnswers.push_back(existing);
+  DumpDB{empty};
+  EXPECT_EQ(ReadFile(existing), "old content");
+
+  TestDialogs().saveAnswers.push_back(nullptr);  // cancelled
+  DumpDB{Open(kRichFixture)};
+  EXPECT_TRUE(TestDialogs().messages.empty());
+
+  auto broken = std::make_shared<SQLiteDatabase>();
+  broken->DatabaseFile = WriteFile(dir.Child("text.db"), "no database");
+  TestDialogs().saveAnswers.push_back(existing);
+  DumpDB{broken};
+  EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"Unable to connect."});
+  EXPECT_EQ(ReadFile(existing), "old content");
+  EXPECT_EQ(dir.Folder()->Count(), 4u) << "no staged file left behind";
+}
+
+TEST_F(SqlDumpTest, ReadErrorRaisesAndKeepsTheFile) {
+  auto db = OpenFile(MakeCorruptDatabase(dir));
+  auto existing = WriteFile(dir.Child("keep.sql"), "old content");
+  TestDialogs().saveAnswers.push_back(existing);
+  EXPECT_THROW(DumpDB{db}, DatabaseException);
+  EXPECT_EQ(ReadFile(existing), "old content");
+  EXPECT_EQ(dir.Folder()->Count(), 2u) << "no staged file left behind";
+}
+
+}  // namespace
