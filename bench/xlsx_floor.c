@@ -113,30 +113,33 @@ static void do_table(sqlite3 *db, lxw_workbook *wb, const char *table) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       int columns = sqlite3_column_count(st);
       for (int c = 0; c < columns && c < count; ++c) {
-        switch (groups[c]) {
-          case G_TEXT: {
+        /* The cell follows the value's storage class; the column's declared
+         * group picks the number format and reads text as dates. */
+        lxw_col_t col = (lxw_col_t)c;
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER:
+            worksheet_write_number(ws, row, col, (double)sqlite3_column_int64(st, c),
+                                   groups[c] == G_CURRENCY ? curr : groups[c] == G_DOUBLE ? num : intf);
+            break;
+          case SQLITE_FLOAT:
+            worksheet_write_number(ws, row, col, sqlite3_column_double(st, c), groups[c] == G_CURRENCY ? curr : num);
+            break;
+          case SQLITE_TEXT: {
             const char *text = (const char *)sqlite3_column_text(st, c);
-            worksheet_write_string(ws, row, (lxw_col_t)c, text ? text : "", txt);
-            break;
-          }
-          case G_INTEGER:
-            worksheet_write_number(ws, row, (lxw_col_t)c, (double)sqlite3_column_int64(st, c), intf);
-            break;
-          case G_CURRENCY: worksheet_write_number(ws, row, (lxw_col_t)c, sqlite3_column_double(st, c), curr); break;
-          case G_DOUBLE: worksheet_write_number(ws, row, (lxw_col_t)c, sqlite3_column_double(st, c), num); break;
-          case G_DATE: {
             lxw_datetime when;
-            const char *text = (const char *)sqlite3_column_text(st, c);
-            if (!text || !*text || !parse_date(text, &when)) break;
-            if (when.hour || when.min || when.sec) {
-              worksheet_write_datetime(ws, row, (lxw_col_t)c, &when, dateLong);
-              if (!widened[c]) worksheet_set_column(ws, c, c, 20, NULL), widened[c] = 1;
+            if (groups[c] == G_DATE && parse_date(text, &when) && when.year >= 1900 && when.year <= 9999) {
+              if (when.hour || when.min || when.sec) {
+                worksheet_write_datetime(ws, row, col, &when, dateLong);
+                if (!widened[c]) worksheet_set_column(ws, col, col, 20, NULL), widened[c] = 1;
+              } else {
+                worksheet_write_datetime(ws, row, col, &when, date);
+              }
             } else {
-              worksheet_write_datetime(ws, row, (lxw_col_t)c, &when, date);
+              worksheet_write_string(ws, row, col, text, txt);
             }
             break;
           }
-          default: break;
+          default: break; /* NULL and BLOB: no cell */
         }
       }
       ++row;
