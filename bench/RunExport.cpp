@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "export/DumpDB.h"
+#include "export/DumpJSON.h"
+#include "export/dumpExcel.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FolderItem.h"
 #include "framework/core/Text.h"
@@ -76,6 +79,15 @@ const std::map<std::string, std::function<void()>>& Kinds() {
       // The process with the database open and nothing exported: the
       // baseline that every figure of memory includes.
       {"idle", [] {}},
+      {"sql", [] { ROVoriZivu::DumpDB dump(ROVoriZivu::db); }},
+      {"json", [] { ROVoriZivu::DumpJSON dump(ROVoriZivu::db); }},
+      {"xlsx",
+       [] {
+         FolderItemPtr file = GetSaveFolderItem("*.xlsx", "ExcelDump.xlsx");
+         if (!file) return;
+         dumpExcel excel(ROVoriZivu::db);
+         excel.toFile(file);
+       }},
   };
   return kinds;
 }
