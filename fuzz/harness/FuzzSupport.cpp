@@ -57,3 +57,17 @@ ScopedDialogs::ScopedDialogs() {
 ScopedDialogs::~ScopedDialogs() { SetDialogService(std::move(mPrevious)); }
 
 }  // namespace fuzz
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/harness/FuzzInput.h"
+
+namespace fuzz {
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace fuzz

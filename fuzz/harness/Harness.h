@@ -12,3 +12,12 @@
 // test, the connection, the table list, a table model per table, then every
 // field of every row read in every form the exporters ask for.
 void FuzzDatabaseRecords(std::string_view input);
+
+// A version text: parsed or rejected with the updater's error. The first 40
+// bytes also give five numbers whose version text must always read back.
+void FuzzVersionToDouble(std::string_view input);
+
+// A project document whose names, types, parameters, bodies and values are
+// pieces of the input (cut at NUL bytes): it must always be well-formed XML,
+// and a name XML can carry must read back unchanged.
+void FuzzXmlRendering(std::string_view input);
