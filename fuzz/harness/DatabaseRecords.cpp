@@ -25,34 +25,27 @@ size_t ReadField(const DatabaseField& field) {
 }  // namespace
 
 void FuzzDatabaseRecords(std::string_view input) {
-  auto file = fuzz::WriteInputFile(input);
-  ROVoriZivu::Vantrel(file);
+  ROVoriZivu::Vantrel(fuzz::WriteInputFile(input));
   // Connected whatever the file test says: the connection must cope with any file.
-  ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-  ROVoriZivu::db->DatabaseFile = file;
   size_t sink = 0;
   try {
-    if (!ROVoriZivu::db->Connect()) return;
-    std::vector<std::string> names;
-    if (auto tables = ROVoriZivu::db->SQLSelect(
-            "select name from sqlite_master where type = 'table' order by name")) {
-      for (; !tables->IsEOF(); tables->MoveNext()) names.push_back(tables->Field("name").StringValue());
-    }
-    for (const auto& name : names) {
-      ROVoriZivu::Tabl model(name);
-      auto rows = ROVoriZivu::db->SQLSelect("select * from " + SqlQuotedIdentifier(name));
-      if (!rows) continue;
-      for (; !rows->IsEOF(); rows->MoveNext()) {
-        for (int i = 1; i <= rows->FieldCount(); ++i) sink += ReadField(rows->IdxField(i));
-        for (const auto& column : model.Fields) {
-          if (auto field = rows->Field(column.fieldName())) sink += ReadField(field);
+    if (fuzz::OpenInputDatabase(input)) {
+      for (const auto& name : ROVoriZivu::tableNames) {
+        ROVoriZivu::Tabl model(name);
+        auto rows = ROVoriZivu::db->SQLSelect("select * from " + SqlQuotedIdentifier(name));
+        if (!rows) continue;
+        for (; !rows->IsEOF(); rows->MoveNext()) {
+          for (int i = 1; i <= rows->FieldCount(); ++i) sink += ReadField(rows->IdxField(i));
+          for (const auto& column : model.Fields) {
+            if (auto field = rows->Field(column.fieldName())) sink += ReadField(field);
+          }
         }
       }
     }
   } catch (const RuntimeException&) {
     // A corrupt file is reported to the user, never a crash.
   }
-  ROVoriZivu::db.reset();
+  fuzz::CloseInputDatabase();
   // Keeps the reads from being optimised away.
   asm volatile("" : : "r"(sink));
 }

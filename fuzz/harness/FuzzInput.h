@@ -29,7 +29,4 @@ inline int64_t NumberAt(std::string_view input, size_t offset) {
   return value;
 }
 
-// Stops the fuzzer with a finding that is not a crash of its own.
-[[noreturn]] void Fail(const std::string& what);
-
 }  // namespace fuzz

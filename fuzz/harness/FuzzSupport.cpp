@@ -2,11 +2,20 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include <QXmlStreamReader>
+
+#include "framework/core/Exceptions.h"
 #include "framework/core/SpecialFolder.h"
+#include "framework/core/Text.h"
+#include "schema/ROVoriZivu.h"
 
 namespace fuzz {
 
@@ -48,6 +57,49 @@ FolderItemPtr WriteInputFile(std::string_view bytes, const std::string& name) {
   return file;
 }
 
+std::string ReadAll(const FolderItemPtr& file) {
+  std::ifstream in(file->NativePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool OpenInputDatabase(std::string_view bytes) {
+  auto file = WriteInputFile(bytes);
+  ROVoriZivu::databaseName = "fuzz";
+  ROVoriZivu::tableNames.clear();
+  ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
+  ROVoriZivu::db->DatabaseFile = file;
+  if (!ROVoriZivu::db->Connect()) return false;
+  try {
+    auto tables = ROVoriZivu::db->SQLSelect("select name from sqlite_master where type = 'table' order by name");
+    for (; tables && !tables->IsEOF(); tables->MoveNext()) {
+      std::string name = tables->Field("name").StringValue();
+      if (!TextEquals(name, "sqlite_sequence")) ROVoriZivu::tableNames.push_back(name);
+    }
+  } catch (const RuntimeException&) {
+    return false;
+  }
+  return true;
+}
+
+void CloseInputDatabase() {
+  ROVoriZivu::db.reset();
+  ROVoriZivu::tableNames.clear();
+  ROVoriZivu::tabls.clear();
+  ROVoriZivu::databaseName.clear();
+}
+
+bool ParseXml(const std::string& document, std::string& error, const std::string& element,
+              std::vector<std::string>* texts) {
+  QXmlStreamReader reader(QByteArray::fromStdString(document));
+  QString name = QString::fromStdString(element);
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && texts && reader.name() == name)
+      texts->push_back(reader.readElementText(QXmlStreamReader::IncludeChildElements).toStdString());
+  }
+  error = reader.errorString().toStdString();
+  return !reader.hasError();
+}
+
 ScopedDialogs::ScopedDialogs() {
   auto dialogs = std::make_unique<FuzzDialogs>();
   mDialogs = dialogs.get();
@@ -57,11 +109,6 @@ ScopedDialogs::ScopedDialogs() {
 ScopedDialogs::~ScopedDialogs() { SetDialogService(std::move(mPrevious)); }
 
 }  // namespace fuzz
-
-#include <cstdio>
-#include <cstdlib>
-
-#include "fuzz/harness/FuzzInput.h"
 
 namespace fuzz {
 

@@ -12,6 +12,10 @@
 // input as a file, and a dialog service that answers without a user.
 namespace fuzz {
 
+// Stops the run with a finding that is not a crash of its own (a broken
+// promise of the program, such as a document that is not well-formed).
+[[noreturn]] void Fail(const std::string& what);
+
 // A private folder of this process, made on first use and removed at exit.
 FolderItemPtr ScratchFolder();
 
@@ -19,6 +23,21 @@ FolderItemPtr ScratchFolder();
 // previous input and removing the journal and WAL files an earlier input may
 // have left beside it, so every run starts alike.
 FolderItemPtr WriteInputFile(std::string_view bytes, const std::string& name = "input.db");
+
+// The whole content of a file ("" when it cannot be read).
+std::string ReadAll(const FolderItemPtr& file);
+
+// Makes ROVoriZivu::db a connection to the input written as a file, the way
+// the main window opens a chosen file, and fills ROVoriZivu::tableNames (every
+// table but sqlite_sequence, by name). False when it cannot be connected.
+bool OpenInputDatabase(std::string_view bytes);
+// Drops the connection and the open-database state again.
+void CloseInputDatabase();
+
+// True when the document is well-formed XML; the texts of the elements named
+// `element` are collected in document order.
+bool ParseXml(const std::string& document, std::string& error, const std::string& element = "",
+              std::vector<std::string>* texts = nullptr);
 
 // The dialog answers of one run: save dialogs return `saveAs` (nil: the user
 // cancels), message dialogs are answered with the cancel button ("Later"),

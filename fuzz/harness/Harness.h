@@ -13,6 +13,10 @@
 // field of every row read in every form the exporters ask for.
 void FuzzDatabaseRecords(std::string_view input);
 
+// "Generate Source Code" on a database made of the input: either an error
+// and no file, or a well-formed document with one class per table.
+void FuzzDatabaseGeneration(std::string_view input);
+
 // A version text: parsed or rejected with the updater's error. The first 40
 // bytes also give five numbers whose version text must always read back.
 void FuzzVersionToDouble(std::string_view input);

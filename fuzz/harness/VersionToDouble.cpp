@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fuzz/harness/FuzzInput.h"
+#include "fuzz/harness/FuzzSupport.h"
 #include "fuzz/harness/Harness.h"
 #include "updater/OvraException.h"
 #include "updater/VersionNumbers.h"

@@ -1,4 +1,3 @@
-#include <QXmlStreamReader>
 #include <memory>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "codegen/XmlText.h"
 #include "framework/core/Exceptions.h"
 #include "fuzz/harness/FuzzInput.h"
+#include "fuzz/harness/FuzzSupport.h"
 #include "fuzz/harness/Harness.h"
 
 namespace {
@@ -23,19 +23,6 @@ size_t Replacements(std::string_view text) {
 
 // A text XML can carry as it stands: escaping replaced nothing in it.
 bool Carried(const std::string& text) { return Replacements(XmlText::Escaped(text)) == Replacements(text); }
-
-// The text of every element named `name`, in document order; false when the
-// document is not well-formed.
-bool ParseTexts(const std::string& document, const QString& name, std::vector<std::string>& texts,
-                std::string& error) {
-  QXmlStreamReader reader(QByteArray::fromStdString(document));
-  while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name)
-      texts.push_back(reader.readElementText(QXmlStreamReader::IncludeChildElements).toStdString());
-  }
-  error = reader.errorString().toStdString();
-  return !reader.hasError();
-}
 
 }  // namespace
 
@@ -76,7 +63,7 @@ void FuzzXmlRendering(std::string_view input) {
     std::string document = module.SourceCode();
     std::vector<std::string> names;
     std::string error;
-    if (!ParseTexts(document, "ObjName", names, error)) fuzz::Fail("the document is not well-formed: " + error);
+    if (!fuzz::ParseXml(document, error, "ObjName", &names)) fuzz::Fail("the document is not well-formed: " + error);
 
     // The class block comes first; a name that XML can carry reads back as
     // it was given.
@@ -85,7 +72,7 @@ void FuzzXmlRendering(std::string_view input) {
     method.MethodName = p[3];
     method.SourceLines = p[6];
     std::vector<std::string> itemNames;
-    if (!ParseTexts("<m>" + XmlText::Rendered(method) + "</m>", "ItemName", itemNames, error))
+    if (!fuzz::ParseXml("<m>" + XmlText::Rendered(method) + "</m>", error, "ItemName", &itemNames))
       fuzz::Fail("a method element is not well-formed: " + error);
     if (Carried(p[3]) && (itemNames.empty() || itemNames.front() != p[3]))
       fuzz::Fail("the method name does not read back");

@@ -15,6 +15,7 @@ namespace {
 const std::map<std::string, std::function<void(std::string_view)>>& Harnesses() {
   static const std::map<std::string, std::function<void(std::string_view)>> harnesses = {
       {"db_records", FuzzDatabaseRecords},
+      {"db_generation", FuzzDatabaseGeneration},
       {"version_to_double", FuzzVersionToDouble},
       {"xml_rendering", FuzzXmlRendering},
   };
