@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <map>
+
+#include "export/dumpExcel.h"
+#include "framework/core/Date.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/NumberText.h"
+#include "framework/core/Text.h"
+#include "framework/core/Utf8.h"
+#include "framework/excel/ExcelWriterWorksheet.h"
+#include "schema/SqlQuote.h"
+#include "tests/export/ExportSupport.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+struct Cell {
+  std::string type;    // "n" for a number, "inlineStr" for a text, "blank" for a formatted empty cell
+  std::string format;  // the number format of its style ("" for the default)
+  std::string value;   // the number's text or the text
+};
+
+// What a workbook holds, read back from its XML parts.
+struct Workbook {
+  std::vector<std::string> sheets;
+  std::vector<std::map<std::string, Cell>> cells;  // per sheet, by reference ("B2")
+  std::vector<std::map<int, double>> widths;       // per sheet, by column (0-based)
+  std::vector<std::string> zooms;
+};
+
+std::string Part(const FolderItemPtr& file, const std::string& part) {
+  return Capture("unzip -p " + ShellQuote(file->NativePath()) + " " + ShellQuote(part));
+}
+
+// A cell's text as a spreadsheet program shows it: "_xHHHH_" stands for
+// the character HHHH.
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t pos = 0; pos < text.size();) {
+    if (text.compare(pos, 2, "_x") == 0 && pos + 7 <= text.size() && text[pos + 6] == '_') {
+      out += static_cast<char>(std::stoi(text.substr(pos + 2, 4), nullptr, 16));
+      pos += 7;
+    } else {
+      out += text[pos++];
+    }
+  }
+  return out;
+}
+
+std::string Attribute(const QXmlStreamReader& xml, const char* name) {
+  return xml.attributes().value(QString::fromLatin1(name)).toString().toStdString();
+}
+
+Workbook Read(const FolderItemPtr& file) {
+  Workbook book;
+  std::map<int, std::string> formatCodes = {{0, ""}, {14, "m/d/yyyy"}};
+  std::vector<std::string> styleFormats;
+  QXmlStreamReader styles(QByteArray::fromStdString(Part(file, "xl/styles.xml")));
+  bool inCellXfs = false;
+  while (!styles.atEnd()) {
+    styles.readNext();
+    if (styles.isStartElement() && styles.name() == u"numFmt")
+      formatCodes[std::stoi(Attribute(styles, "numFmtId"))] = Attribute(styles, "formatCode");
+    if (styles.name() == u"cellXfs") inCellXfs = styles.isStartElement();
+    if (inCellXfs && styles.isStartElement() && styles.name() == u"xf")
+      styleFormats.push_back(formatCodes[std::stoi(Attribute(styles, "numFmtId"))]);
+  }
+  QXmlStreamReader workbook(QByteArray::fromStdString(Part(file, "xl/workbook.xml")));
+  while (!workbook.atEnd())
+    if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet")
+      book.sheets.push_back(Attribute(workbook, "name"));
+  for (size_t s = 0; s < book.sheets.size(); ++s) {
+    QXmlStreamReader sheet(QByteArray::fromStdString(Part(file, "xl/worksheets/sheet" + Str(int64_t(s + 1)) + ".xml")));
+    std::map<std::string, Cell> cells;
+    std::map<int, double> widths;
+    std::string zoom, ref;
+    while (!sheet.atEnd()) {
+      sheet.readNext();
+      if (!sheet.isStartElement()) continue;
+      if (sheet.name() == u"sheetView") zoom = Attribute(sheet, "zoomScale");
+      if (sheet.name() == u"col")
+        for (int c = std::stoi(Attribute(sheet, "min")); c <= std::stoi(Attribute(sheet, "max")); ++c)
+          widths[c - 1] = std::stod(Attribute(sheet, "width"));
+      if (sheet.name() == u"c") {
+        ref = Attribute(sheet, "r");
+        std::string type = Attribute(sheet, "t");
+        std::string style = Attribute(sheet, "s");
+        cells[ref] = Cell{type.empty() ? "n" : type, style.empty() ? "" : styleFormats.at(std::stoul(style)), ""};
+      }
+      if (sheet.name() == u"v") cells[ref].value = sheet.readElementText().toStdString();
+      if (sheet.name() == u"t") cells[ref].value = Unescape(sheet.readElementText().toStdString());
+    }
+    for (auto& [ref, cell] : cells)
+      if (cell.type == "n" && cell.value.empty()) cell.type = "blank";
+    book.cells.push_back(cells);
+    book.widths.push_back(widths);
+    book.zooms.push_back(zoom);
+  }
+  return book;
+}
+
+std::string Reference(uint32_t column, uint32_t row) {
+  std::string letters;
+  for (uint32_t c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+  return letters + Str(int64_t(row + 1));
+}
+
+const char* const kInteger = "#;(#); ";
+const char* const kCurrency = "#,###,###,##0.00;[Red] (#,###,###,##0.00); ";
+const char* const kDouble = "#,###,###,##0.000000;[Red] (#,###,###,##0.000000); ";
+const char* const kDate = "dd-mmm-yyyy";
+const char* const kDateTime = "dd-mmm-yyyy hh:mm:ss";
+
+// The Excel serial number of a date (days since 1899-12-30 for dates after
+// February 1900).
+double Serial(const Date& date) {
+  return (date.TotalSeconds() - Date(1899, 12, 30).TotalSeconds()) / 86400.0;
+}
+
+class WorkbookTest : public ExportTest {
+ protected:
+  FolderItemPtr Export(const std::shared_ptr<SQLiteDatabase>& db, const std::string& name = "book.xlsx") {
+    auto file = dir.Child(name);
+    dumpExcel dump(db);
+    dump.toFile(file);
+    return file;
+  }
+};
+
+TEST_F(WorkbookTest, HoldsEveryValueInATypedCell) {
+  auto db = Open(kRichFixture);
+  Workbook book = Read(Export(db));
+  EXPECT_EQ(book.sheets, TableNames(*db));  // sqlite_sequence and the statistics too, in name order
+  for (size_t s = 0; s < book.sheets.size(); ++s) {
+    const std::string& table = book.sheets[s];
+    EXPECT_EQ(book.zooms[s], "125");
+    std::vector<std::string> names, types;
+    for (auto info = db->SQLSelect("pragma table_info(" + SqlStringLiteral(table) + ")"); !info->IsEOF();
+         info->MoveNext()) {
+      names.push_back(info->Field("name").StringValue());
+      types.push_back(Lowercase(info->Field("type").StringValue()));
+    }
+    std::map<std::string, Cell> expected;
+    for (uint32_t c = 0; c < names.size(); ++c) expected[Reference(c, 0)] = {"inlineStr", "", names[c]};
+    uint32_t row = 1;
+    for (auto records = db->SQLSelect("select * from " + SqlQuotedIdentifier(table)); !records->IsEOF();
+         records->MoveNext(), ++row) {
+      for (uint32_t c = 0; c < names.size(); ++c) {
+        auto field = records->Field(names[c]);
+        const std::string& type = types[c];
+        const char* numberFormat = type == "currency" ? kCurrency : type == "double" ? kDouble : nullptr;
+        std::string ref = Reference(c, row);
+        switch (field.Type()) {
+          case StorageClass::Null:
+          case StorageClass::Blob: break;
+          case StorageClass::Integer:
+            expected[ref] = {"n", numberFormat ? numberFormat : kInteger, Str(field.Int64Value())};
+            break;
+          case StorageClass::Real:
+            if (std::isinf(field.DoubleValue())) {
+              expected[ref] = {"inlineStr", "", field.DoubleValue() < 0 ? "-Infinity" : "Infinity"};
+              break;
+            }
+            expected[ref] = {"n", type == "currency" ? kCurrency : kDouble, RoundTripDouble(field.DoubleValue())};
+            break;
+          case StorageClass::Text: {
+            auto date = field.DateValue();
+            bool isDate = type == "date" || type == "datetime" || type == "timestamp";
+            if (isDate && date && date->Year() >= 1900) {
+              bool long_ = date->Hour() || date->Minute() || date->Second();
+              expected[ref] = {"n", long_ ? kDateTime : kDate, RoundTripDouble(Serial(*date))};
+            } else if (field.Bytes().empty()) {
+              expected[ref] = {"blank", "", ""};
+            } else {
+              std::string text;
+              ExcelWriterWorksheet::FitCellText(text, field.Bytes());
+              expected[ref] = {"inlineStr", "", Unescape(text)};
+            }
+          }
+        }
+      }
+    }
+    // Number texts are compared as numbers: the writer keeps 16 digits.
+    ASSERT_EQ(book.cells[s].size(), expected.size()) << table;
+    for (const auto& [ref, cell] : expected) {
+      auto found = book.cells[s].find(ref);
+      ASSERT_NE(found, book.cells[s].end()) << table << " " << ref;
+      EXPECT_EQ(found->second.type, cell.type) << table << " " << ref;
+      if (cell.type == "n") {
+        EXPECT_NEAR(std::stod(found->second.value), std::stod(cell.value), std::fabs(std::stod(cell.value)) * 1e-15)
+            << table << " " << ref;
+        EXPECT_EQ(found->second.format, cell.format) << table << " " << ref;
+      } else {
+        EXPECT_EQ(found->second.value, cell.value) << table << " " << ref;
+      }
+    }
+  }
+}
+
+TEST_F(WorkbookTest, FormatsWidthsAndTheDateWidthRule) {
+  auto db = Open(
+      "create table t (a text, b integer, c Currency, d double, e date, f datetime, g int, h varchar(30), i);"
+      "insert into t values ('x', -3, -1234.5, 0.25, '2024-01-05', '2024-01-05', 1, 'v', 2);"
+      "insert into t values ('y', 0, 0, 0, '2024-01-06', '2024-01-06 08:30:00', 2, 'w', 'z');"
+      "insert into t values ('z', 1, 1, 1, '2024-01-07', '2024-01-07', 3, NULL, NULL);");
+  Workbook book = Read(Export(db));
+  ASSERT_EQ(book.sheets, std::vector<std::string>{"t"});
+  const std::map<int, double> widths = {{0, 30}, {1, 10}, {2, 15}, {3, 15}, {4, 12}, {5, 20}};
+  ASSERT_EQ(book.widths[0].size(), widths.size());
+  for (const auto& [column, width] : widths) EXPECT_EQ(std::floor(book.widths[0].at(column)), width) << column;
+  const std::map<std::string, std::string> formats = {
+      {"B2", kInteger}, {"C2", kCurrency}, {"D2", kDouble}, {"E2", kDate}, {"F2", kDate},
+      {"F3", kDateTime}, {"F4", kDate}, {"G2", kInteger}, {"I2", kInteger}, {"I3", ""}};
+  for (const auto& [ref, format] : formats) EXPECT_EQ(book.cells[0].at(ref).format, format) << ref;
+  EXPECT_EQ(book.cells[0].at("E2").value, "45296");
+  EXPECT_EQ(book.cells[0].at("I3").type, "inlineStr");  // text in a column of no group
+  EXPECT_EQ(book.cells[0].count("H4"), 0u);              // NULL: no cell
+}
+
+TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
+  std::string longText(40000, 'a');
+  auto db = Open(
+      "create table \"a/b:c*d?e[f]g\\h\" (x text);"
+      "create table \"A?b_c_d_e_f_g_h\" (x text);"
+      "create table \"a_b_c_d_e_f_g_h\" (x text);"
+      "create table \"a table name that is much longer than thirty-one characters\" (x text);"
+      "create table \"'quoted'\" (x text);"
+      "create table long (x text, y text);"
+      "insert into long values ('" + longText + "', cast(X'41FF42' as text));"
+      "insert into long values ('_x0041_', 'tab\tand\x01');");
+  Workbook book = Read(Export(db));
+  EXPECT_EQ(book.sheets, (std::vector<std::string>{"_quoted_", "A_b_c_d_e_f_g_h", "a table name that is much longe",
+                                                   "a_b_c_d_e_f_g_h~2", "a_b_c_d_e_f_g_h~3", "long"}));
+  const auto& cells = book.cells[5];
+  EXPECT_EQ(cells.at("A2").value, std::string(32767, 'a'));
+  EXPECT_EQ(cells.at("B2").value, "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(cells.at("A3").value, "_x0041_");
+  EXPECT_EQ(cells.at("B3").value, "tab\tand\x01");
+}
+
+TEST_F(WorkbookTest, EmptyDatabaseTooManyRowsAndReadErrorsLeaveTheFile) {
+  auto existing = WriteFile(dir.Child("keep.xlsx"), "old content");
+  dumpExcel(Open("pragma user_version = 1;", "empty.db")).toFile(existing);
+  EXPECT_EQ(ReadFile(existing), "old content");
+
+  // The first table fits, the second has one row too many (its NULLs write
+  // no cells, so the test stays quick).
+  dumpExcel big(Open(
+      "create table a (x text); insert into a values ('fits');"
+      "create table b (x);"
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1048576) insert into b select null from n;",
+      "big.db"));
+  big.toFile(existing);
+  EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"The table \"b\" has more rows than a worksheet holds "
+                                                             "(1048575 besides the header). The workbook was not "
+                                                             "written."});
+  EXPECT_EQ(ReadFile(existing), "old content");
+
+  dumpExcel corrupt(OpenFile(MakeCorruptDatabase(dir)));
+  EXPECT_THROW(corrupt.toFile(existing), DatabaseException);
+  EXPECT_EQ(ReadFile(existing), "old content");
+  EXPECT_EQ(dir.Folder()->Count(), 4u) << "no staged file left behind";
+}
+
+}  // namespace
