@@ -1,7 +1,5 @@
 #include "export/SqlText.h"
 
-#include <cstring>
-
 #include "framework/core/Text.h"
 #include "schema/SqlQuote.h"
 #include "framework/core/LogicGuard.h"
@@ -140,9 +138,9 @@ void AppendSqlBlob(std::string& out, std::string_view bytes) {
 }
 
 void AppendSqlText(std::string& out, std::string_view bytes) {
-  bool lineFeed = std::memchr(bytes.data(), '\n', bytes.size()) != nullptr;
-  bool carriageReturn = std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
-  bool nul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+  bool lineFeed = bytes.find('\n') != std::string_view::npos;
+  bool carriageReturn = bytes.find('\r') != std::string_view::npos;
+  bool nul = bytes.find('\0') != std::string_view::npos;
   if (!lineFeed && !carriageReturn && !nul) {
     AppendQuoted(out, bytes);
     return;
