@@ -3,6 +3,7 @@
 #include "export/ReadSnapshot.h"
 #include "export/SqlText.h"
 #include "export/SqlValue.h"
+#include "export/TableModels.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Streams.h"
@@ -55,31 +56,11 @@ void DumpDB::GetTables() {
     MsgBox("Unable to connect.");
     return;
   }
-  TableList.clear();
-  auto records = intDB->SQLSelect(
-      "Select sqlite_master.name, sqlite_master.tbl_name From sqlite_master Where sqlite_master.type = 'table' Order "
-      "By sqlite_master.tbl_name");
-  if (!records) return;
-  while (!records->IsEOF()) {
-    std::string name = records->Field("tbl_name").StringValue();
-    if (Lowercase(name) != "sqlite_sequence" && !Trim(name).empty()) TableList.push_back(std::make_shared<Tabl>(name));
-    records->MoveNext();
-    YieldToEventLoop();
-  }
+  TableList = LoadTableModels(*intDB);
   // Virtual tables keep their rows in shadow tables of their own.
-  if (auto kinds = intDB->SQLSelect("select name, type from pragma_table_list where schema = 'main'")) {
-    while (!kinds->IsEOF()) {
-      std::string type = kinds->Field("type").StringValue();
-      TableKind kind = type == "virtual" ? TableKind::Virtual : type == "shadow" ? TableKind::Shadow : TableKind::Table;
-      mTableKinds[kinds->Field("name").StringValue()] = kind;
-      kinds->MoveNext();
-    }
+  if (auto virtuals = intDB->SQLSelect("select name from pragma_table_list where schema = 'main' and type = 'virtual'")) {
+    for (; !virtuals->IsEOF(); virtuals->MoveNext()) mVirtualTables.insert(virtuals->Field("name").StringValue());
   }
-}
-
-DumpDB::TableKind DumpDB::KindOf(const std::string& tableName) const {
-  auto found = mTableKinds.find(tableName);
-  return found == mTableKinds.end() ? TableKind::Table : found->second;
 }
 
 void DumpDB::dumpCreateTables() {
@@ -96,7 +77,7 @@ void DumpDB::dumpCreateTables() {
                                     SqlStringLiteral(name) + " and sqlite_master.type = 'table'");
     if (records && !records->IsEOF()) {
       std::string statement = NormaliseStatement(records->Field("sql").StringValue());
-      if (KindOf(name) == TableKind::Virtual) {
+      if (mVirtualTables.count(name)) {
         // Creating the virtual table would create fresh shadow tables, which
         // the dumped ones then collide with: enter it into the schema as it
         // stands and let the shadow tables bring their own rows.
@@ -129,7 +110,7 @@ void DumpDB::dumpCreateTriggers() { DumpSchemaOfType("trigger"); }
 
 void DumpDB::dumpTableData() {
   for (const auto& table : TableList) {
-    if (table->Fields.empty() || KindOf(table->TableName) == TableKind::Virtual ||
+    if (table->Fields.empty() || mVirtualTables.count(table->TableName) ||
         (IsInternalTable(table->TableName) && !IsStatisticsTable(table->TableName)))
       continue;
     std::string head = "insert into " + SqlIdentifier(table->TableName) + " (";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +26,6 @@ class DumpDB {
   explicit DumpDB(std::shared_ptr<SQLiteDatabase> db);
 
  private:
-  enum class TableKind { Table, Virtual, Shadow };
-
   void DumpDatabase();
   void GetTables();
   void dumpCreateTables();
@@ -40,12 +38,11 @@ class DumpDB {
   void DumpSchemaOfType(const std::string& type);
   void DumpRows(const Tabl& table, const std::string& head);
   void AddLine(std::string_view line);
-  TableKind KindOf(const std::string& tableName) const;
 
   std::shared_ptr<SQLiteDatabase> intDB;
   FolderItemPtr dumpFile;
   std::vector<std::shared_ptr<Tabl>> TableList;
-  std::map<std::string, TableKind> mTableKinds;
+  std::set<std::string> mVirtualTables;
   std::unique_ptr<StagedFile> mStaged;
   size_t mLineCount = 0;
   std::string mLine;  // reused for every insert line

@@ -1,6 +1,7 @@
 #include "export/DumpJSON.h"
 
 #include "export/ReadSnapshot.h"
+#include "export/TableModels.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Streams.h"
@@ -33,18 +34,7 @@ void DumpJSON::LoadTables() {
     MsgBox("Unable to connect.");
     return;
   }
-  TableList.clear();
-  auto records = intDB->SQLSelect(
-      "Select sqlite_master.name, sqlite_master.tbl_name From sqlite_master Where sqlite_master.type = 'table' Order "
-      "By sqlite_master.tbl_name");
-  if (records) {
-    while (!records->IsEOF()) {
-      std::string name = records->Field("tbl_name").StringValue();
-      if (Lowercase(name) != "sqlite_sequence" && !Trim(name).empty()) TableList.push_back(std::make_shared<Tabl>(name));
-      records->MoveNext();
-      YieldToEventLoop();
-    }
-  }
+  TableList = LoadTableModels(*intDB);
   // The schema part is small: it is built as a tree and written whole.
   JSONNode tables = JSONNode::NewArrayNode("Tables");
   for (const auto& table : TableList) {
