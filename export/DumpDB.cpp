@@ -11,6 +11,7 @@
 #include "framework/ui/DialogService.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
@@ -58,7 +59,8 @@ void DumpDB::GetTables() {
   }
   TableList = LoadTableModels(*intDB);
   // Virtual tables keep their rows in shadow tables of their own.
-  if (auto virtuals = intDB->SQLSelect("select name from pragma_table_list where schema = 'main' and type = 'virtual'")) {
+  if (auto virtuals =
+          intDB->SQLSelect("select name from pragma_table_list where schema = 'main' and type = 'virtual'")) {
     for (; !virtuals->IsEOF(); virtuals->MoveNext()) mVirtualTables.insert(virtuals->Field("name").StringValue());
   }
 }
@@ -95,7 +97,8 @@ void DumpDB::dumpCreateTables() {
 }
 
 void DumpDB::DumpSchemaOfType(const std::string& type) {
-  auto records = intDB->SQLSelect("Select sqlite_master.sql From sqlite_master Where sqlite_master.type = '" + type + "'");
+  auto records =
+      intDB->SQLSelect("Select sqlite_master.sql From sqlite_master Where sqlite_master.type = '" + type + "'");
   if (!records) return;
   while (!records->IsEOF()) {
     AddLine(NormaliseStatement(records->Field("sql").StringValue()));

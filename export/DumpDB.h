@@ -1,7 +1,7 @@
 #pragma once
 
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "framework/core/StagedFile.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "schema/Tabl.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {

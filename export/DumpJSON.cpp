@@ -10,6 +10,7 @@
 #include "framework/ui/DialogService.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
@@ -72,10 +73,14 @@ std::vector<int64_t> DumpJSON::GetFType(const std::string& tableName) const {
     if (!TextEquals(table->TableName, tableName)) continue;
     for (const auto& field : table->Fields) {
       const std::string& word = field.fieldType();
-      if (word == "TEXT") codes.push_back(1);
-      else if (word == "DATE") codes.push_back(2);
-      else if (word == "INTEGER") codes.push_back(3);
-      else if (word == "DOUBLE" || word == "CURRENCY") codes.push_back(4);
+      if (word == "TEXT")
+        codes.push_back(1);
+      else if (word == "DATE")
+        codes.push_back(2);
+      else if (word == "INTEGER")
+        codes.push_back(3);
+      else if (word == "DOUBLE" || word == "CURRENCY")
+        codes.push_back(4);
     }
     break;
   }
@@ -112,11 +117,21 @@ void DumpJSON::GetTableData(const Tabl& table) {
         DatabaseField field = records->IdxField(columns[c]);
         mWriter.PreparedKey(keys[c]);
         switch (field.Type()) {
-          case StorageClass::Null: mWriter.Null(); break;
-          case StorageClass::Integer: mWriter.Integer(field.Int64Value()); break;
-          case StorageClass::Real: mWriter.Double(field.DoubleValue()); break;
-          case StorageClass::Text: mWriter.String(field.Bytes()); break;
-          case StorageClass::Blob: mWriter.Base64(field.Bytes()); break;
+          case StorageClass::Null:
+            mWriter.Null();
+            break;
+          case StorageClass::Integer:
+            mWriter.Integer(field.Int64Value());
+            break;
+          case StorageClass::Real:
+            mWriter.Double(field.DoubleValue());
+            break;
+          case StorageClass::Text:
+            mWriter.String(field.Bytes());
+            break;
+          case StorageClass::Blob:
+            mWriter.Base64(field.Bytes());
+            break;
         }
       }
       mWriter.EndObject();

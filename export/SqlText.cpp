@@ -2,6 +2,7 @@
 
 #include "framework/core/Text.h"
 #include "schema/SqlQuote.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace {
@@ -51,9 +52,12 @@ void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from,
   std::string marked;
   marked.reserve(bytes.size() + 16);
   for (char c : bytes) {
-    if (c == from && !marker.empty()) marked.append(marker);
-    else if (c == from2 && !marker2.empty()) marked.append(marker2);
-    else marked += c;
+    if (c == from && !marker.empty())
+      marked.append(marker);
+    else if (c == from2 && !marker2.empty())
+      marked.append(marker2);
+    else
+      marked += c;
   }
   AppendQuoted(out, marked);
 }
@@ -94,8 +98,10 @@ std::string NormaliseStatement(std::string_view sql) {
       size_t end = QuotedEnd(text, pos, '"');
       std::string_view inner(text.data() + pos + 1, end - pos >= 2 ? end - pos - 2 : 0);
       bool closed = end - pos >= 2 && text[end - 1] == '"';
-      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner)) out.append(inner);
-      else out.append(text, pos, end - pos);
+      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner))
+        out.append(inner);
+      else
+        out.append(text, pos, end - pos);
       pos = end;
     } else if (c == '-' && pos + 1 < text.size() && text[pos + 1] == '-') {
       size_t end = text.find('\n', pos);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 // Texts of the SQL dump that must read back exactly.

@@ -5,6 +5,7 @@
 #include "export/SqlText.h"
 #include "framework/core/NumberText.h"
 #include "framework/core/Text.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace {
@@ -17,8 +18,12 @@ SqlColumnKind SqlColumnKindOf(const std::string& typeWord) {
 
 void AppendSqlValue(std::string& out, const DatabaseField& field, SqlColumnKind kind) {
   switch (field.Type()) {
-    case StorageClass::Null: out += "NULL"; break;
-    case StorageClass::Integer: AppendInteger(out, field.Int64Value()); break;
+    case StorageClass::Null:
+      out += "NULL";
+      break;
+    case StorageClass::Integer:
+      AppendInteger(out, field.Int64Value());
+      break;
     case StorageClass::Real: {
       double value = field.DoubleValue();
       size_t start = out.size();
@@ -26,11 +31,16 @@ void AppendSqlValue(std::string& out, const DatabaseField& field, SqlColumnKind 
       if (kind == SqlColumnKind::Currency) {
         // Amounts show four decimals where that is exact.
         int decimals = RoundTripDecimals(std::string_view(out).substr(start));
-        if (decimals >= 0 && decimals < kCurrencyDecimals) out.append(static_cast<size_t>(kCurrencyDecimals - decimals), '0');
+        if (decimals >= 0 && decimals < kCurrencyDecimals)
+          out.append(static_cast<size_t>(kCurrencyDecimals - decimals), '0');
       }
       break;
     }
-    case StorageClass::Text: AppendSqlText(out, field.Bytes()); break;
-    case StorageClass::Blob: AppendSqlBlob(out, field.Bytes()); break;
+    case StorageClass::Text:
+      AppendSqlText(out, field.Bytes());
+      break;
+    case StorageClass::Blob:
+      AppendSqlBlob(out, field.Bytes());
+      break;
   }
 }

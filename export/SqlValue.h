@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/db/DatabaseField.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 // How the SQL dump writes a column's values: by their storage class, so

@@ -5,6 +5,7 @@
 
 #include "framework/db/SQLiteDatabase.h"
 #include "schema/Tabl.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {

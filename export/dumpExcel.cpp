@@ -7,6 +7,7 @@
 #include "framework/core/Text.h"
 #include "framework/ui/DialogService.h"
 #include "schema/SqlQuote.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 namespace {
@@ -97,12 +98,23 @@ bool dumpExcel::doTable(const std::string& tableName) {
     Group group = GroupOf(types[column]);
     groups.push_back(group);
     switch (group) {
-      case Group::Text: mSheet->ColumnWidth(column, kTextWidth); break;
-      case Group::Integer: mSheet->ColumnWidth(column, kIntegerWidth); break;
-      case Group::Currency: mSheet->ColumnWidth(column, kCurrencyWidth); break;
-      case Group::Double: mSheet->ColumnWidth(column, kDoubleWidth); break;
-      case Group::Date: mSheet->ColumnWidth(column, kDateWidth); break;
-      case Group::Other: break;
+      case Group::Text:
+        mSheet->ColumnWidth(column, kTextWidth);
+        break;
+      case Group::Integer:
+        mSheet->ColumnWidth(column, kIntegerWidth);
+        break;
+      case Group::Currency:
+        mSheet->ColumnWidth(column, kCurrencyWidth);
+        break;
+      case Group::Double:
+        mSheet->ColumnWidth(column, kDoubleWidth);
+        break;
+      case Group::Date:
+        mSheet->ColumnWidth(column, kDateWidth);
+        break;
+      case Group::Other:
+        break;
     }
   }
   mWidened.assign(names.size(), false);
@@ -138,7 +150,8 @@ void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const Data
   // the format where the value is of the group's kind.
   switch (field.Type()) {
     case StorageClass::Null:
-    case StorageClass::Blob: return;
+    case StorageClass::Blob:
+      return;
     case StorageClass::Integer:
       mSheet->CellNumericValue(column, row,
                                group == Group::Currency ? currFormat
@@ -149,7 +162,8 @@ void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const Data
     case StorageClass::Real:
       mSheet->CellNumericValue(column, row, group == Group::Currency ? currFormat : numFormat, field.DoubleValue());
       return;
-    case StorageClass::Text: break;
+    case StorageClass::Text:
+      break;
   }
   if (group == Group::Date) {
     std::shared_ptr<Date> date = field.DateValue();

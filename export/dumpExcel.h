@@ -7,6 +7,7 @@
 #include "framework/core/FolderItem.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "framework/excel/ExcelWriterWorkbook.h"
+// Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
 // The workbook dump: one worksheet per table (every table of the schema, in

@@ -64,8 +64,10 @@ void AppendRoundTripDouble(std::string& out, double value) {
   }
   out += digits[0];
   out += '.';
-  if (count > 1) out.append(digits + 1, count - 1);
-  else out += '0';
+  if (count > 1)
+    out.append(digits + 1, count - 1);
+  else
+    out += '0';
   out += 'e';
   out += exponent < 0 ? '-' : '+';
   AppendInteger(out, std::abs(exponent));

@@ -6,13 +6,17 @@
 #include "framework/core/Text.h"
 
 void ExcelWriterFormat::Bold(bool value) {
-  if (value) format_set_bold(mFormat);
-  else mFormat->bold = 0;
+  if (value)
+    format_set_bold(mFormat);
+  else
+    mFormat->bold = 0;
 }
 
 void ExcelWriterFormat::TextWrap(bool value) {
-  if (value) format_set_text_wrap(mFormat);
-  else mFormat->text_wrap = 0;
+  if (value)
+    format_set_text_wrap(mFormat);
+  else
+    mFormat->text_wrap = 0;
 }
 
 void ExcelWriterFormat::HorizontalAlignment(int value) {

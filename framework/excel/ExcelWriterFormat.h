@@ -13,7 +13,16 @@ class ExcelWriterFormat {
   // The writer's alignment values: horizontal 0 none, 1 left, 2 center,
   // 3 right, 4 fill, 5 justify, 6 center across, 7 distributed; vertical
   // 0 none, 1 top, 2 bottom, 3 center, 4 justify, 5 distributed.
-  enum HorizontalAlignmentValues { kHNone, kHLeft, kHCenter, kHRight, kHFill, kHJustify, kHCenterAcross, kHDistributed };
+  enum HorizontalAlignmentValues {
+    kHNone,
+    kHLeft,
+    kHCenter,
+    kHRight,
+    kHFill,
+    kHJustify,
+    kHCenterAcross,
+    kHDistributed
+  };
   enum VerticalAlignmentValues { kVNone, kVTop, kVBottom, kVCenter, kVJustify, kVDistributed };
 
   explicit ExcelWriterFormat(lxw_format* format) : mFormat(format) {}

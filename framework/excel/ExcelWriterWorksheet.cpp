@@ -47,7 +47,8 @@ void ExcelWriterWorksheet::FitCellText(std::string& out, std::string_view text) 
     bool lookalike = c == '_' && IsEscapeLookalike(text, pos);
     if (lookalike || c == 0) cost += 6;
     if (used + cost > kMaxCellCharacters) break;
-    if (c == 0) out += "_x0000_";  // the writer takes C strings
+    if (c == 0)
+      out += "_x0000_";  // the writer takes C strings
     else {
       if (lookalike) out += "_x005F";
       out.append(text.substr(pos, length));
@@ -79,8 +80,11 @@ bool ExcelWriterWorksheet::CanHoldDate(const Date& date) { return date.Year() >=
 void ExcelWriterWorksheet::CellDateValue(uint32_t column, uint32_t row, const ExcelWriterFormatPtr& format,
                                          const Date& date) {
   if (!CanHoldDate(date)) throw OutOfBoundsException("A workbook cannot hold the date " + date.SQLDateTime());
-  lxw_datetime value{date.Year(), static_cast<uint8_t>(date.Month()), static_cast<uint8_t>(date.Day()),
-                     static_cast<uint8_t>(date.Hour()), static_cast<uint8_t>(date.Minute()),
+  lxw_datetime value{date.Year(),
+                     static_cast<uint8_t>(date.Month()),
+                     static_cast<uint8_t>(date.Day()),
+                     static_cast<uint8_t>(date.Hour()),
+                     static_cast<uint8_t>(date.Minute()),
                      static_cast<double>(date.Second())};
   CheckExcel(worksheet_write_datetime(mSheet, row, static_cast<lxw_col_t>(column), &value, FormatOf(format)),
              "Cannot write a date cell");

@@ -20,7 +20,9 @@ JSONNode::JSONNode(std::string name, double value) : JSONNode(std::move(name), M
 JSONNode::JSONNode(std::string name, bool value) : JSONNode(std::move(name), Make(value)) {}
 JSONNode::JSONNode(std::string name, std::nullptr_t) : JSONNode(std::move(name), Make(nullptr)) {}
 
-JSONNode JSONNode::NewArrayNode(std::string name) { return JSONNode(std::move(name), Make(nlohmann::ordered_json::array())); }
+JSONNode JSONNode::NewArrayNode(std::string name) {
+  return JSONNode(std::move(name), Make(nlohmann::ordered_json::array()));
+}
 
 JSONNode::JSONNode(const JSONNode& other) : mName(other.mName), mValue(Make(other.mValue->json)) {}
 JSONNode::JSONNode(JSONNode&& other) noexcept = default;

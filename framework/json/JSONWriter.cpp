@@ -26,17 +26,29 @@ void WriteTree(JSONWriter& writer, const nlohmann::ordered_json& json) {
       for (const auto& element : json) WriteTree(writer, element);
       writer.EndArray();
       break;
-    case nlohmann::ordered_json::value_t::string: writer.String(json.get_ref<const std::string&>()); break;
-    case nlohmann::ordered_json::value_t::boolean: writer.Boolean(json.get<bool>()); break;
-    case nlohmann::ordered_json::value_t::number_integer: writer.Integer(json.get<int64_t>()); break;
+    case nlohmann::ordered_json::value_t::string:
+      writer.String(json.get_ref<const std::string&>());
+      break;
+    case nlohmann::ordered_json::value_t::boolean:
+      writer.Boolean(json.get<bool>());
+      break;
+    case nlohmann::ordered_json::value_t::number_integer:
+      writer.Integer(json.get<int64_t>());
+      break;
     case nlohmann::ordered_json::value_t::number_unsigned: {
       auto value = json.get<uint64_t>();
-      if (value > static_cast<uint64_t>(INT64_MAX)) writer.Double(static_cast<double>(value));
-      else writer.Integer(static_cast<int64_t>(value));
+      if (value > static_cast<uint64_t>(INT64_MAX))
+        writer.Double(static_cast<double>(value));
+      else
+        writer.Integer(static_cast<int64_t>(value));
       break;
     }
-    case nlohmann::ordered_json::value_t::number_float: writer.Double(json.get<double>()); break;
-    default: writer.Null(); break;
+    case nlohmann::ordered_json::value_t::number_float:
+      writer.Double(json.get<double>());
+      break;
+    default:
+      writer.Null();
+      break;
   }
 }
 }  // namespace
@@ -61,13 +73,27 @@ void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
     }
     out.append(text.substr(clean, pos - clean));
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";
@@ -160,8 +186,10 @@ void JSONWriter::Integer(int64_t value) {
 
 void JSONWriter::Double(double value) {
   BeforeValue();
-  if (std::isnan(value)) mBuffer += "null";
-  else AppendRoundTripDouble(mBuffer, value);
+  if (std::isnan(value))
+    mBuffer += "null";
+  else
+    AppendRoundTripDouble(mBuffer, value);
 }
 
 void JSONWriter::Boolean(bool value) {

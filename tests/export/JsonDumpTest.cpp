@@ -34,7 +34,8 @@ class JsonDumpTest : public ExportTest {
   // What a row of the source must become: its table_info columns by name.
   static Json ExpectedRows(SQLiteDatabase& db, const std::string& table) {
     std::vector<std::string> columns;
-    for (auto info = db.SQLSelect("pragma table_info(" + SqlStringLiteral(table) + ")"); !info->IsEOF(); info->MoveNext())
+    for (auto info = db.SQLSelect("pragma table_info(" + SqlStringLiteral(table) + ")"); !info->IsEOF();
+         info->MoveNext())
       columns.push_back(info->Field("name").StringValue());
     Json rows = Json::array();
     for (auto records = db.SQLSelect("select * from " + SqlQuotedIdentifier(table)); !records->IsEOF();
@@ -45,14 +46,24 @@ class JsonDumpTest : public ExportTest {
         if (std::find(columns.begin(), columns.end(), name) == columns.end()) continue;
         auto field = records->IdxField(i);
         switch (field.Type()) {
-          case StorageClass::Null: row[name] = nullptr; break;
-          case StorageClass::Integer: row[name] = field.Int64Value(); break;
-          case StorageClass::Real:
-            if (std::isinf(field.DoubleValue())) row[name] = field.DoubleValue() < 0 ? "-inf" : "inf";
-            else row[name] = field.DoubleValue();
+          case StorageClass::Null:
+            row[name] = nullptr;
             break;
-          case StorageClass::Text: row[name] = ValidUtf8(field.Bytes()); break;
-          case StorageClass::Blob: row[name] = EncodeBase64(field.Bytes()); break;
+          case StorageClass::Integer:
+            row[name] = field.Int64Value();
+            break;
+          case StorageClass::Real:
+            if (std::isinf(field.DoubleValue()))
+              row[name] = field.DoubleValue() < 0 ? "-inf" : "inf";
+            else
+              row[name] = field.DoubleValue();
+            break;
+          case StorageClass::Text:
+            row[name] = ValidUtf8(field.Bytes());
+            break;
+          case StorageClass::Blob:
+            row[name] = EncodeBase64(field.Bytes());
+            break;
         }
       }
       rows.push_back(row);

@@ -51,9 +51,9 @@ TEST_F(SqlDumpTest, ReloadsIntoTheSameDatabase) {
   }
   // Keys of tables with an integer key, the full-text index and the
   // AUTOINCREMENT counter come back too; the trigger exists but did not fire.
-  for (const char* query : {"select id, t from kinds order by id", "select rowid, title from ft where ft match 'hello'",
-                            "select * from sqlite_sequence", "select * from log", "select * from v_kinds",
-                            "pragma integrity_check"})
+  for (const char* query :
+       {"select id, t from kinds order by id", "select rowid, title from ft where ft match 'hello'",
+        "select * from sqlite_sequence", "select * from log", "select * from v_kinds", "pragma integrity_check"})
     EXPECT_EQ(Rows(reloaded, query), Rows(*source, query)) << query;
   EXPECT_EQ(Rows(reloaded, "select seq from sqlite_sequence"), Rows(reloaded, "select 9"));
 }
@@ -102,7 +102,8 @@ TEST_F(SqlDumpTest, NormalisesCreateStatementsOutsideQuotes) {
       {"CREATE TABLE t (a TEXT DEFAULT 'x,  y\n( z', b CHECK (b <> \"a,  b\"))",
        "CREATE TABLE t (a TEXT DEFAULT 'x,  y\n( z',b CHECK (b <> \"a,  b\"));"},
       {"CREATE TABLE t ([a  ,b] INT, `c  , d` INT)", "CREATE TABLE t ([a  ,b] INT,`c  , d` INT);"},
-      {"CREATE TABLE t (\n  a INT, -- it's the key\n  b INT -- last\n)", "CREATE TABLE t (a INT,/* it's the key*/ b INT /* last*/ );"},
+      {"CREATE TABLE t (\n  a INT, -- it's the key\n  b INT -- last\n)",
+       "CREATE TABLE t (a INT,/* it's the key*/ b INT /* last*/ );"},
       {"CREATE TABLE t (a INT -- no */ here\n)", "CREATE TABLE t (a INT );"},
       {"CREATE TABLE t (a /* one\ntwo */ INT)", "CREATE TABLE t (a /* one two */ INT);"},
   };
@@ -133,10 +134,18 @@ TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
   EXPECT_EQ(blob, "X'00FF10'");
 
   const std::pair<double, const char*> reals[] = {
-      {1.0, "1.0"},          {0.1, "0.1"},         {-2.5, "-2.5"},          {1e15, "1000000000000000.0"},
-      {1e16, "1.0e+16"},     {1e-20, "1.0e-20"},   {1.5e300, "1.5e+300"},   {0.30000000000000004, "0.30000000000000004"},
-      {1e-16, "0.0000000000000001"},               {123456789.123456789, "123456789.12345679"},
-      {1.5e-17, "1.5e-17"},  {0.00001234, "0.00001234"},
+      {1.0, "1.0"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1.0e+16"},
+      {1e-20, "1.0e-20"},
+      {1.5e300, "1.5e+300"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {1e-16, "0.0000000000000001"},
+      {123456789.123456789, "123456789.12345679"},
+      {1.5e-17, "1.5e-17"},
+      {0.00001234, "0.00001234"},
   };
   for (const auto& [value, text] : reals) {
     EXPECT_EQ(RoundTripDouble(value), text);

@@ -117,9 +117,7 @@ const char* const kDateTime = "dd-mmm-yyyy hh:mm:ss";
 
 // The Excel serial number of a date (days since 1899-12-30 for dates after
 // February 1900).
-double Serial(const Date& date) {
-  return (date.TotalSeconds() - Date(1899, 12, 30).TotalSeconds()) / 86400.0;
-}
+double Serial(const Date& date) { return (date.TotalSeconds() - Date(1899, 12, 30).TotalSeconds()) / 86400.0; }
 
 class WorkbookTest : public ExportTest {
  protected:
@@ -156,7 +154,8 @@ TEST_F(WorkbookTest, HoldsEveryValueInATypedCell) {
         std::string ref = Reference(c, row);
         switch (field.Type()) {
           case StorageClass::Null:
-          case StorageClass::Blob: break;
+          case StorageClass::Blob:
+            break;
           case StorageClass::Integer:
             expected[ref] = {"n", numberFormat ? numberFormat : kInteger, Str(field.Int64Value())};
             break;
@@ -213,12 +212,12 @@ TEST_F(WorkbookTest, FormatsWidthsAndTheDateWidthRule) {
   ASSERT_EQ(book.widths[0].size(), widths.size());
   for (const auto& [column, width] : widths) EXPECT_EQ(std::floor(book.widths[0].at(column)), width) << column;
   const std::map<std::string, std::string> formats = {
-      {"B2", kInteger}, {"C2", kCurrency}, {"D2", kDouble}, {"E2", kDate}, {"F2", kDate},
-      {"F3", kDateTime}, {"F4", kDate}, {"G2", kInteger}, {"I2", kInteger}, {"I3", ""}};
+      {"B2", kInteger},  {"C2", kCurrency}, {"D2", kDouble},  {"E2", kDate},    {"F2", kDate},
+      {"F3", kDateTime}, {"F4", kDate},     {"G2", kInteger}, {"I2", kInteger}, {"I3", ""}};
   for (const auto& [ref, format] : formats) EXPECT_EQ(book.cells[0].at(ref).format, format) << ref;
   EXPECT_EQ(book.cells[0].at("E2").value, "45296");
   EXPECT_EQ(book.cells[0].at("I3").type, "inlineStr");  // text in a column of no group
-  EXPECT_EQ(book.cells[0].count("H4"), 0u);              // NULL: no cell
+  EXPECT_EQ(book.cells[0].count("H4"), 0u);             // NULL: no cell
 }
 
 TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
@@ -230,14 +229,18 @@ TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
       "create table \"a table name that is much longer than thirty-one characters\" (x text);"
       "create table \"'quoted'\" (x text);"
       "create table long (x text, y text);"
-      "insert into long values ('" + longText + "', cast(X'41FF42' as text));"
+      "insert into long values ('" +
+      longText +
+      "', cast(X'41FF42' as text));"
       "insert into long values ('_x0041_', 'tab\tand\x01');");
   Workbook book = Read(Export(db));
   EXPECT_EQ(book.sheets, (std::vector<std::string>{"_quoted_", "A_b_c_d_e_f_g_h", "a table name that is much longe",
                                                    "a_b_c_d_e_f_g_h~2", "a_b_c_d_e_f_g_h~3", "long"}));
   const auto& cells = book.cells[5];
   EXPECT_EQ(cells.at("A2").value, std::string(32767, 'a'));
-  EXPECT_EQ(cells.at("B2").value, "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(cells.at("B2").value,
+            "A\xEF\xBF\xBD"
+            "B");
   EXPECT_EQ(cells.at("A3").value, "_x0041_");
   EXPECT_EQ(cells.at("B3").value, "tab\tand\x01");
 }
@@ -249,11 +252,12 @@ TEST_F(WorkbookTest, EmptyDatabaseTooManyRowsAndReadErrorsLeaveTheFile) {
 
   // The first table fits, the second has one row too many (its NULLs write
   // no cells, so the test stays quick).
-  dumpExcel big(Open(
-      "create table a (x text); insert into a values ('fits');"
-      "create table b (x);"
-      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1048576) insert into b select null from n;",
-      "big.db"));
+  dumpExcel big(
+      Open("create table a (x text); insert into a values ('fits');"
+           "create table b (x);"
+           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1048576) insert into b select "
+           "null from n;",
+           "big.db"));
   big.toFile(existing);
   EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"The table \"b\" has more rows than a worksheet holds "
                                                              "(1048575 besides the header). The workbook was not "

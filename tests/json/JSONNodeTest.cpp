@@ -45,10 +45,16 @@ TEST(JSONNode, WritesValidJSONForAnyBytes) {
       {"q\"b\\s/", "\"q\\\"b\\\\s/\""},
       {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
       {std::string("\x00\x1f", 2), "\"\\u0000\\u001f\""},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9D\x84\x9E", "\"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9D\x84\x9E\""},
-      {"\xFF" "a\xC3", "\"\xEF\xBF\xBD" "a\xEF\xBF\xBD\""},        // stray and cut sequences
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xF0\x9D\x84\x9E",
+       "\"Gr\xC3\xBC\xC3\x9F"
+       "e \xF0\x9D\x84\x9E\""},
+      {"\xFF"
+       "a\xC3",
+       "\"\xEF\xBF\xBD"
+       "a\xEF\xBF\xBD\""},                                           // stray and cut sequences
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                // an overlong form
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // an overlong form
   };
   for (const auto& [text, json] : cases) {
     std::string out;
