@@ -16,6 +16,11 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+bool IsWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
 // The end (one past) of a quoted span starting at text[start], where a
 // doubled closing character stands for itself; the text's end when it is
 // not closed.
@@ -98,7 +103,9 @@ std::string NormaliseStatement(std::string_view sql) {
       size_t end = QuotedEnd(text, pos, '"');
       std::string_view inner(text.data() + pos + 1, end - pos >= 2 ? end - pos - 2 : 0);
       bool closed = end - pos >= 2 && text[end - 1] == '"';
-      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner))
+      // Bare, the name must not run into a neighbouring word ("a"FROM).
+      bool joins = (!out.empty() && IsWordByte(out.back())) || (end < text.size() && IsWordByte(text[end]));
+      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner) && !joins)
         out.append(inner);
       else
         out.append(text, pos, end - pos);

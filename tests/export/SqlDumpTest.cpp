@@ -106,6 +106,7 @@ TEST_F(SqlDumpTest, NormalisesCreateStatementsOutsideQuotes) {
        "CREATE TABLE t (a INT,/* it's the key*/ b INT /* last*/ );"},
       {"CREATE TABLE t (a INT -- no */ here\n)", "CREATE TABLE t (a INT );"},
       {"CREATE TABLE t (a /* one\ntwo */ INT)", "CREATE TABLE t (a /* one two */ INT);"},
+      {"CREATE VIEW v AS SELECT \"a\"FROM t", "CREATE VIEW v AS SELECT \"a\"FROM t;"},
   };
   for (const auto& c : cases) EXPECT_EQ(NormaliseStatement(c.stored), c.line) << c.stored;
 }
