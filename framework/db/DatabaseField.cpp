@@ -70,11 +70,14 @@ StorageClass DatabaseField::Type() const { return Records().ColumnStorageClass(m
 std::string_view DatabaseField::Bytes() const {
   StorageClass type = Type();
   sqlite3_stmt* statement = mRecords->Statement();
-  if (type == StorageClass::Null) return {};
+  // An empty view still points somewhere: callers pass it on to memchr and
+  // memcpy, which must not see a null pointer even for zero bytes.
+  static const char kNothing[] = "";
+  if (type == StorageClass::Null) return std::string_view(kNothing, 0);
   const void* data = type == StorageClass::Blob ? sqlite3_column_blob(statement, mColumn)
                                                 : static_cast<const void*>(sqlite3_column_text(statement, mColumn));
   int size = sqlite3_column_bytes(statement, mColumn);
-  if (!data || size <= 0) return {};
+  if (!data || size <= 0) return std::string_view(kNothing, 0);
   return std::string_view(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
