@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/GenerateSourceCode.h"
 #include "export/DumpDB.h"
 #include "export/DumpJSON.h"
 #include "export/dumpExcel.h"
@@ -79,6 +80,7 @@ const std::map<std::string, std::function<void()>>& Kinds() {
       // The process with the database open and nothing exported: the
       // baseline that every figure of memory includes.
       {"idle", [] {}},
+      {"codegen", [] { ROVoriZivu::GenerateSourceCode(); }},
       {"sql", [] { ROVoriZivu::DumpDB dump(ROVoriZivu::db); }},
       {"json", [] { ROVoriZivu::DumpJSON dump(ROVoriZivu::db); }},
       {"xlsx",
