@@ -1,13 +1,19 @@
-#include <QMainWindow>
+#include "app/Main.h"
 
-#include "framework/ui/Application.h"
+#include <exception>
+
+#include "app/App.h"
+#include "framework/core/UnhandledException.h"
 
 int main(int argc, char** argv) {
-  Application application(argc, argv);
-  // A bare window until the main window lands.
-  QMainWindow window;
-  window.setWindowTitle("Vantrel");
-  window.resize(600, 400);
-  window.show();
-  return application.Run();
+  App app(argc, argv);
+  try {
+    // The default window: it opens (running the update check) and shows.
+    Main::Instance();
+  } catch (const std::exception& error) {
+    // Without its main window the application has nothing to run.
+    ReportUnhandledException(error);
+    return 1;
+  }
+  return app.Run();
 }

@@ -76,6 +76,14 @@ class Window : public std::enable_shared_from_this<Window> {
   // keeps it for the window's lifetime. Controls are kept in the order added,
   // which is also their tab order.
   void AddControl(const std::string& name, std::shared_ptr<Control> control);
+  // Creates a control of class T and adds it under that name.
+  template <class T>
+  T& NewControl(const std::string& name) {
+    auto control = std::make_shared<T>();
+    T& created = *control;
+    AddControl(name, std::move(control));
+    return created;
+  }
   template <class T>
   T& ControlNamed(const std::string& name) const {
     T* typed = dynamic_cast<T*>(FindControl(name));
