@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "app/App.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ExecutableFile.h"
@@ -166,6 +167,15 @@ FolderItemPtr UpdateInitiater::SaveScript(const std::string& script, const Folde
     return nullptr;
   }
   return file;
+}
+
+void StartUpdate(std::shared_ptr<UpdateInitiater> initiater) { App::Instance().UpdateInitiater = std::move(initiater); }
+
+void CancelUpdate() {
+  auto& stored = App::Instance().UpdateInitiater;
+  if (!stored) return;
+  stored->Cancel();
+  stored = nullptr;
 }
 
 }  // namespace Ovra

@@ -41,4 +41,10 @@ class UpdateInitiater {
   FolderItemPtr SaveScript(const std::string& script, const FolderItemPtr& folder);
 };
 
+// Arms the replacement at the end of the run: App.UpdateInitiater = initiater.
+// An initiater stored there before is released, not cancelled.
+void StartUpdate(std::shared_ptr<UpdateInitiater> initiater);
+// Cancels the initiater in App.UpdateInitiater, if any, and clears it.
+void CancelUpdate();
+
 }  // namespace Ovra

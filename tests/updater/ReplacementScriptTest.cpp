@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "app/App.h"
 #include "framework/core/ExecutableFile.h"
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Text.h"
@@ -262,4 +263,23 @@ TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {
   EXPECT_EQ(Label(newBundle), "version 2");
   EXPECT_FALSE(oldRecord->Exists());
   EXPECT_FALSE(newRecord->Exists());
+}
+
+TEST(StartUpdate, StoresAndCancelUpdateDisarms) {
+  auto app = std::make_unique<App>();
+  auto first = std::make_shared<UpdateInitiater>();
+  auto second = std::make_shared<UpdateInitiater>();
+  FolderItemPtr folder = FolderItem::FromPath("/nonexistent/New.app");
+  first->ReplacementAppFolder = folder;
+  second->ReplacementAppFolder = folder;
+
+  Ovra::CancelUpdate();  // nothing stored: nothing happens
+  Ovra::StartUpdate(first);
+  EXPECT_EQ(app->UpdateInitiater, first);
+  Ovra::StartUpdate(second);  // the first is released, not cancelled
+  EXPECT_EQ(app->UpdateInitiater, second);
+  EXPECT_EQ(first->ReplacementAppFolder, folder);
+  Ovra::CancelUpdate();
+  EXPECT_EQ(app->UpdateInitiater, nullptr);
+  EXPECT_EQ(second->ReplacementAppFolder, nullptr);
 }
