@@ -22,7 +22,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The development build checks the development update server at start: it is
+# started once, in the background, with a packet that offers nothing newer.
 run: build
+	@tools/dev-update-server.sh --background tools/dev-update/NothingNewer.json
 	$(BUILD)/Vantrel.app/Contents/MacOS/Vantrel
 
 test: build

@@ -4,13 +4,35 @@
 # http://127.0.0.1:47321/vantrel/UpdateInformation.html (the build's default
 # update information URL) until stopped with Ctrl-C.
 #
-#   tools/dev-update-server.sh [BODY.json] [FOLDER]
+#   tools/dev-update-server.sh [--background] [BODY.json] [FOLDER]
 #
 # BODY defaults to tools/dev-update/UpdateInformation.json; files in FOLDER
 # (archives, pictures) are served under /vantrel/ beside the packet.
+#
+# --background starts the server detached from the terminal, unless a server
+# already answers on the port, and returns once it serves; it then runs until
+# it is killed. `make run` starts it this way with a packet that offers
+# nothing newer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 port=${VANTREL_DEV_UPDATE_PORT:-47321}
+
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+if [ "${1:-}" = "--background" ]; then
+  shift
+  answers && exit 0
+  log=$(mktemp --suffix=.log "${TMPDIR:-/tmp}/vantrel-dev-update-server.XXXXXX")
+  setsid "$0" "$@" </dev/null >"$log" 2>&1 &
+  for _ in $(seq 100); do
+    if answers; then
+      echo "Development update server on http://127.0.0.1:$port/ (pid $!, log $log)"
+      exit 0
+    fi
+    sleep 0.1
+  done
+  echo "$0: the development update server did not start; see $log" >&2
+  exit 1
+fi
 body=${1:-$here/dev-update/UpdateInformation.json}
 root=$(mktemp -d)
 trap 'rm -rf -- "$root"' EXIT
