@@ -20,9 +20,9 @@
 #include "framework/ui/WindowSplitter.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
+#include "updater/OvraCheck.h"
 
-// STUB until the update check (updater/OvraCheck.h) lands: no check is run.
-std::function<void(const std::string&)> Main::UpdateCheck = [](const std::string&) {};
+std::function<void(const std::string&)> Main::UpdateCheck = Ovra::OvraCheck;
 
 void Main::Event_Open() {
   UpdateCheck("Vantrel");

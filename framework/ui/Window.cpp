@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QSizeGrip>
 #include <algorithm>
 
 #include "framework/core/UnhandledException.h"
@@ -140,6 +141,7 @@ void Window::ContentResized(int width, int height) {
   mWidth = width;
   mHeight = height;
   for (auto& control : mControls) control->FollowWindowSize(width, height);
+  if (mSizeGrip) mSizeGrip->move(width - mSizeGrip->width(), height - mSizeGrip->height());
 }
 
 void Window::Visible(bool value) {
@@ -178,20 +180,32 @@ void Window::Open() {
     return;
   }
   mOpen = true;
+  auto self = shared_from_this();
   auto& open = OpenWindows();
-  open.insert(open.begin(), shared_from_this());
+  open.insert(open.begin(), self);
   auto controls = mControls;  // a handler may add controls
   for (auto& control : controls) RunEventHandler([&] { control->Event_Open(); });
   ApplyFrame();
   ApplySizeLimits();
+  if (Resizeable) {
+    mSizeGrip = new QSizeGrip(mContent);
+    mSizeGrip->resize(mSizeGrip->sizeHint());
+    mSizeGrip->move(mWidth - mSizeGrip->width(), mHeight - mSizeGrip->height());
+    mSizeGrip->show();
+  }
   if (Placement == PlacementType::MainScreen) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       QPoint centre = screen->availableGeometry().center();
       mWidget->move(centre.x() - mWidget->width() / 2, centre.y() - mWidget->height() / 2);
     }
   }
-  if (mVisible) ShowWidget();
   RunEventHandler([&] { Event_Open(); });
+  // Shown once its Open has run, so the window never shows its controls
+  // half set up; windows that Open opened stay in front of it.
+  if (!mOpen || !mVisible) return;
+  ShowWidget();
+  for (auto& window : std::vector(open.begin(), std::find(open.begin(), open.end(), self)))
+    if (window->mOpen && window->mVisible) window->ShowWidget();
 }
 
 void Window::ShowWidget() {

@@ -16,6 +16,9 @@ class QWidget;
 // coordinates (points), kept in place by their locks when the window is
 // resized. Sizes are those of the content area; a menu bar comes on top.
 //
+// A resizeable window has a size grip in the bottom right corner of its
+// content area (the corner controls leave free for it).
+//
 // Lifetime: a window is created with std::make_shared and opened with Open();
 // while open it is in the framework's window list, which keeps it alive.
 // Closing raises Event_Close, hides it and takes it off the list; the list lets
@@ -93,8 +96,9 @@ class Window : public std::enable_shared_from_this<Window> {
   Control* FindControl(const std::string& name) const;
 
   // Opens the window: puts it on the window list, raises the controls' Open
-  // events in their order, shows the window when Visible, then raises the
-  // window's own Open. Opening an open window only shows it.
+  // events in their order, then the window's own Open, and then shows the
+  // window when Visible (windows opened by those handlers stay in front).
+  // Opening an open window only shows it.
   void Open();
   void Show();
   void Hide();
@@ -125,6 +129,7 @@ class Window : public std::enable_shared_from_this<Window> {
 
   QMainWindow* mWidget;
   QWidget* mContent;
+  QWidget* mSizeGrip = nullptr;
   std::vector<std::shared_ptr<Control>> mControls;
   std::shared_ptr<::MenuBar> mMenuBar;
   std::string mTitle;

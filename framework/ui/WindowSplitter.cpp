@@ -1,6 +1,7 @@
 #include "framework/ui/WindowSplitter.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -26,6 +27,16 @@ class SplitterWidget : public QWidget {
     RunEventHandler([&] { mSplitter->MoveBar(to); });
   }
   void mouseReleaseEvent(QMouseEvent*) override { mDragging = false; }
+  // A column of dots in the middle shows the bar can be dragged.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Mid));
+    const int dots = 5, spacing = 4;
+    int x = width() / 2 - 1;
+    int y = height() / 2 - (dots * spacing) / 2;
+    for (int i = 0; i < dots; ++i) painter.drawRect(x, y + i * spacing, 2, 2);
+  }
 
  private:
   WindowSplitter* mSplitter = nullptr;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTest>
 
 #include "framework/ui/Label.h"
@@ -111,6 +112,21 @@ TEST_F(WindowTest, SizeStaysWithinTheMinimumAndMaximum) {
   EXPECT_EQ(window->ContentWidget()->maximumSize(), QSize(32000, 32000));
 }
 
+TEST_F(WindowTest, AResizeableWindowHasASizeGripInItsBottomRightCorner) {
+  for (bool resizeable : {true, false}) {
+    auto window = std::make_shared<Window>();
+    window->SetSize(300, 200);
+    window->Resizeable = resizeable;
+    window->Open();
+    auto* grip = window->ContentWidget()->findChild<QSizeGrip*>();
+    ASSERT_EQ(grip != nullptr, resizeable);
+    if (!grip) continue;
+    window->SetSize(350, 260);
+    EXPECT_EQ(grip->geometry().bottomRight(), QPoint(349, 259));
+    window->Close();
+  }
+}
+
 TEST_F(WindowTest, MainScreenPlacementCentresTheWindow) {
   auto window = std::make_shared<Window>();
   window->SetSize(300, 200);
@@ -140,6 +156,30 @@ TEST_F(WindowTest, OpenRaisesTheControlsOpenEventsInOrderThenTheWindowsOwn) {
   EXPECT_EQ(&window->ControlNamed<Label>("second"), window->FindControl("second"));
   EXPECT_THROW(window->ControlNamed<PushButton>("second"), NilObjectException);
   EXPECT_THROW(window->ControlNamed<Label>("third"), NilObjectException);
+}
+
+// Opens a second window from its Open handler, as the update check does.
+class OpeningWindow : public Window {
+ public:
+  bool visibleDuringOpen = true;
+  std::shared_ptr<Window> opened;
+
+ protected:
+  void Event_Open() override {
+    visibleDuringOpen = WindowWidget()->isVisible();
+    opened = std::make_shared<Window>();
+    opened->Open();
+  }
+};
+
+TEST_F(WindowTest, AWindowShowsAfterItsOpenAndLeavesWhatOpenOpenedInFront) {
+  auto window = std::make_shared<OpeningWindow>();
+  window->Open();
+  EXPECT_FALSE(window->visibleDuringOpen) << "no half set-up window on screen";
+  EXPECT_TRUE(window->WindowWidget()->isVisible());
+  ASSERT_TRUE(window->opened && window->opened->WindowWidget()->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window->opened->WindowWidget()));
+  EXPECT_EQ(QApplication::activeWindow(), window->opened->WindowWidget());
 }
 
 TEST_F(WindowTest, ImplicitInstanceIsTheOpenWindowUntilItCloses) {
