@@ -4,6 +4,8 @@
 
 #include "framework/ui/Color.h"
 
+class Picture;
+
 // A drawing surface as paint events receive it: the pen state lives in the
 // public fields and every drawing call uses the state in force at that moment.
 // The user's surface draws with QPainter (PainterGraphics); tests hand in a
@@ -37,4 +39,8 @@ class Graphics {
   // onto further lines below.
   virtual void DrawString(const std::string& text, double x, double y, double wrapWidth = 0,
                           bool condensed = false) = 0;
+  // The source area of the picture, scaled into the destination rectangle,
+  // with the picture's own transparency.
+  virtual void DrawPicture(const Picture& picture, double x, double y, double width, double height,
+                           double sourceX, double sourceY, double sourceWidth, double sourceHeight) = 0;
 };

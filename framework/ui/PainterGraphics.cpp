@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "framework/ui/Fonts.h"
+#include "framework/ui/Picture.h"
 
 namespace {
 QColor ToQColor(const Color& color) { return QColor(color.Red, color.Green, color.Blue); }
@@ -67,4 +68,10 @@ void PainterGraphics::DrawString(const std::string& text, double x, double y, do
   }
   QRectF box(x, y - metrics.ascent(), wrapWidth, mHeight + metrics.height());
   mPainter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+}
+
+void PainterGraphics::DrawPicture(const Picture& picture, double x, double y, double width, double height,
+                                  double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+  mPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+  mPainter.drawImage(QRectF(x, y, width, height), picture.Image(), QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
 }

@@ -21,6 +21,8 @@ class PainterGraphics : public Graphics {
   void DrawRect(double x, double y, double width, double height) override;
   void DrawLine(double x1, double y1, double x2, double y2) override;
   void DrawString(const std::string& text, double x, double y, double wrapWidth, bool condensed) override;
+  void DrawPicture(const Picture& picture, double x, double y, double width, double height, double sourceX,
+                   double sourceY, double sourceWidth, double sourceHeight) override;
 
   // The font the current fields ask for.
   QFont CurrentFont() const;

@@ -11,10 +11,11 @@
 class RecordingGraphics : public Graphics {
  public:
   struct Call {
-    std::string op;                // "FillRect", "DrawRect", "DrawLine", "DrawString"
+    std::string op;                // "FillRect", "DrawRect", "DrawLine", "DrawString", "DrawPicture"
     double x = 0, y = 0;           // rectangle origin, line start, text origin
     double width = 0, height = 0;  // rectangle size
-    double x2 = 0, y2 = 0;         // line end
+    double x2 = 0, y2 = 0;         // line end; a picture's source width and height
+    const Picture* picture = nullptr;
     std::string text;
     double wrapWidth = 0;
     bool condensed = false;
@@ -62,6 +63,13 @@ class RecordingGraphics : public Graphics {
   void DrawString(const std::string& text, double x, double y, double wrapWidth, bool condensed) override {
     Call call = Current("DrawString");
     call.text = text, call.x = x, call.y = y, call.wrapWidth = wrapWidth, call.condensed = condensed;
+    calls.push_back(call);
+  }
+  void DrawPicture(const Picture& picture, double x, double y, double width, double height, double,
+                   double, double sourceWidth, double sourceHeight) override {
+    Call call = Current("DrawPicture");
+    call.picture = &picture;
+    call.x = x, call.y = y, call.width = width, call.height = height, call.x2 = sourceWidth, call.y2 = sourceHeight;
     calls.push_back(call);
   }
 
