@@ -75,7 +75,9 @@ Window::~Window() {
     }
   }
   mControls.clear();
-  delete mWidget;
+  // Widgets outlive nothing: once the toolkit has gone (a window released at
+  // the very end of the process) they are gone with it.
+  if (QCoreApplication::instance()) delete mWidget;
 }
 
 std::string Window::Title() const { return mTitle; }
