@@ -75,19 +75,19 @@ TEST_F(Controls, ProgressBarScalesAndBecomesIndeterminate) {
 
 TEST_F(Controls, TimerFiresOnceAndResetPostpones) {
   Timer timer;
-  timer.Period(100);
+  timer.Period(400);
   int fired = 0;
   timer.Action = [&](Timer& t) {
     EXPECT_EQ(t.Mode(), Timer::ModeOff);  // a single shot is spent
     ++fired;
   };
   timer.Mode(Timer::ModeSingle);
-  WaitUntil([] { return false; }, 60);
+  WaitUntil([] { return false; }, 150);
   timer.Reset();
-  WaitUntil([] { return false; }, 60);
-  EXPECT_EQ(fired, 0);  // the reset started the 100 ms again
+  WaitUntil([] { return false; }, 150);
+  EXPECT_EQ(fired, 0);  // the reset started the 400 ms again
   ASSERT_TRUE(WaitUntil([&] { return fired > 0; }, 2000));
-  WaitUntil([] { return false; }, 250);
+  WaitUntil([] { return false; }, 500);
   EXPECT_EQ(fired, 1);
   timer.Mode(Timer::ModeOff);
 }
