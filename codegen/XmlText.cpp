@@ -2,6 +2,7 @@
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/Text.h"
+#include "framework/core/Utf8.h"
 // Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
 
@@ -9,37 +10,12 @@ namespace XmlText {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
 // Length of the well-formed UTF-8 sequence XML may carry at text[i], or 0.
+// XML excludes the two non-characters U+FFFE and U+FFFF (EF BF BE, EF BF BF)
+// besides what is not UTF-8 at all.
 size_t XmlCharLength(std::string_view text, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  size_t length;
-  uint32_t code;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates, values past U+10FFFF and the two
-  // non-characters XML excludes.
-  static const uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kMinimum[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF || code == 0xFFFE ||
-      code == 0xFFFF)
+  size_t length = Utf8SequenceLength(text, i);
+  if (length == 3 && text[i] == '\xEF' && text[i + 1] == '\xBF' && (text[i + 2] == '\xBE' || text[i + 2] == '\xBF'))
     return 0;
   return length;
 }
@@ -62,11 +38,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
     } else if (c == '\r') {
       entity = "&#13;";
     } else if (c < 0x20 && c != '\t' && c != '\n') {
-      entity = kReplacement;
+      entity = kUtf8ReplacementCharacter;
     } else if (c >= 0x80) {
       length = XmlCharLength(text, i);
       if (length == 0) {
-        entity = kReplacement;
+        entity = kUtf8ReplacementCharacter;
         length = 1;
       }
     }

@@ -5,6 +5,7 @@
 #include "codegen/RBMethod.h"
 #include "codegen/RBProperty.h"
 #include "codegen/RBStructure.h"
+#include "codegen/XmlText.h"
 #include "tests/codegen/XmlCheck.h"
 
 // ---- Method element
@@ -290,4 +291,22 @@ TEST(XmlText, TextXmlCannotCarryStillGivesWellFormedXml) {
   ASSERT_TRUE(parsed.wellFormed) << parsed.error;
   EXPECT_EQ(parsed.Texts("ItemName")[0],
             "bell\xEF\xBF\xBD nul\xEF\xBF\xBD bad\xEF\xBF\xBD\xEF\xBF\xBD cr\r tab\t ünï €");
+}
+
+TEST(XmlText, OnlyWellFormedUtf8ThatXmlAllowsIsKept) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xF0\x9F\x98\x80 \xEF\xBF\xBD \xEF\xBF\xBC", "\xF0\x9F\x98\x80 \xEF\xBF\xBD \xEF\xBF\xBC"},  // kept
+      {"a\xC0\xAF-", "a" + r + r + "-"},                                                             // overlong
+      {"a\xED\xA0\x80-", "a" + r + r + r + "-"},                                                     // surrogate
+      {"a\xF4\x90\x80\x80-", "a" + r + r + r + r + "-"},                                             // above U+10FFFF
+      {"a\xE2\x82", "a" + r + r},                                                                    // cut at the end
+      {"a\xEF\xBF\xBE-\xEF\xBF\xBF", "a" + r + r + r + "-" + r + r + r},                             // U+FFFE, U+FFFF
+  };
+  for (const auto& [raw, expected] : cases) {
+    EXPECT_EQ(XmlText::Escaped(raw), expected) << raw;
+    RBConstant c;
+    c.ConstantName = raw;
+    EXPECT_TRUE(ParseXml(c.SourceCode()).wellFormed) << raw;
+  }
 }
