@@ -92,7 +92,10 @@ std::string NormaliseStatement(std::string_view sql) {
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
-    if (c == ' ' || c == '\r' || c == '\n') {
+    // Vertical tab and form feed count as blanks too: the engine takes them
+    // for white space only after another blank, so they may not be left to
+    // start a gap once the blanks around them are gone.
+    if (c == ' ' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
       blank();
       ++pos;
     } else if (c == '\'' || c == '[' || c == '`') {
@@ -125,8 +128,12 @@ std::string NormaliseStatement(std::string_view sql) {
       pos = end;
     } else if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '*') {
       size_t end = text.find("*/", pos + 2);
-      end = end == std::string::npos ? text.size() : end + 2;
+      bool closed = end != std::string::npos;
+      end = closed ? end + 2 : text.size();
       for (size_t i = pos; i < end; ++i) out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+      // The engine lets a comment run to the end of the text; on a line of
+      // the dump it would run on into the statements that follow.
+      if (!closed) out += "*/";
       pos = end;
     } else {
       out += c;

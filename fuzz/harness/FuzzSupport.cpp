@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -112,9 +110,6 @@ ScopedDialogs::~ScopedDialogs() { SetDialogService(std::move(mPrevious)); }
 
 namespace fuzz {
 
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
-  std::abort();
-}
+void Fail(const std::string& what) { throw Finding(what); }
 
 }  // namespace fuzz

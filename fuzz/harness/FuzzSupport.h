@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,14 @@
 // input as a file, and a dialog service that answers without a user.
 namespace fuzz {
 
-// Stops the run with a finding that is not a crash of its own (a broken
-// promise of the program, such as a document that is not well-formed).
+// A broken promise of the program that is no crash of its own (a document
+// that is not well-formed, a statement that means something else). It is
+// not a RuntimeException, so no harness takes it for the program's own
+// error: the fuzzer stops on it, a replaying test reports it.
+class Finding : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 [[noreturn]] void Fail(const std::string& what);
 
 // A private folder of this process, made on first use and removed at exit.

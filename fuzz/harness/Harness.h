@@ -17,6 +17,20 @@ void FuzzDatabaseRecords(std::string_view input);
 // and no file, or a well-formed document with one class per table.
 void FuzzDatabaseGeneration(std::string_view input);
 
+// The three exports of a database made of the input, each into a file that
+// already exists: a failure leaves that file as it was and no staged file
+// behind; a success writes a file other programs read (the SQL dump of a
+// sound database loads again, the JSON parses, the workbook's parts are
+// well-formed XML).
+void FuzzSqlDump(std::string_view input);
+void FuzzJsonDump(std::string_view input);
+void FuzzWorkbookDump(std::string_view input);
+
+// The SQL dump's normaliser of create statements: whatever the engine
+// makes of a stored statement, it must make the same of the normalised one
+// (same objects, columns, keys, indexes and default values).
+void FuzzSqlNormaliser(std::string_view input);
+
 // A version text: parsed or rejected with the updater's error. The first 40
 // bytes also give five numbers whose version text must always read back.
 void FuzzVersionToDouble(std::string_view input);
