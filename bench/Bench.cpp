@@ -60,16 +60,26 @@ Options ParseOptions(int argc, char** argv) {
     std::string arg = argv[i];
     auto eq = arg.find('=');
     std::string key = arg.substr(0, eq), value = eq == std::string::npos ? "" : arg.substr(eq + 1);
-    if (key == "--rows") options.rows = std::stoll(value);
-    else if (key == "--small-rows") options.smallRows = std::stoll(value);
-    else if (key == "--runs") options.runs = std::max(1, std::stoi(value));
-    else if (key == "--tables") options.tables = std::stoi(value);
-    else if (key == "--columns") options.columns = std::stoi(value);
-    else if (key == "--codegen-sizes") options.codegenSizes = ParseSizes(value);
-    else if (key == "--seed") options.seed = std::stoull(value);
-    else if (key == "--data-dir") options.dataDir = value;
-    else if (key == "--keep-output") options.keepOutput = true;
-    else throw std::invalid_argument("unknown option " + arg + " (see the head of bench/Bench.cpp)");
+    if (key == "--rows")
+      options.rows = std::stoll(value);
+    else if (key == "--small-rows")
+      options.smallRows = std::stoll(value);
+    else if (key == "--runs")
+      options.runs = std::max(1, std::stoi(value));
+    else if (key == "--tables")
+      options.tables = std::stoi(value);
+    else if (key == "--columns")
+      options.columns = std::stoi(value);
+    else if (key == "--codegen-sizes")
+      options.codegenSizes = ParseSizes(value);
+    else if (key == "--seed")
+      options.seed = std::stoull(value);
+    else if (key == "--data-dir")
+      options.dataDir = value;
+    else if (key == "--keep-output")
+      options.keepOutput = true;
+    else
+      throw std::invalid_argument("unknown option " + arg + " (see the head of bench/Bench.cpp)");
   }
   return options;
 }
@@ -90,17 +100,17 @@ std::string EnsureDatabase(const bench::Tools& tools, const Options& options, co
 }
 
 std::string WideDatabase(const bench::Tools& tools, const Options& options, long long rows) {
-  return EnsureDatabase(tools, options, "wide-" + std::to_string(rows) + "-seed" + std::to_string(options.seed) + ".sqlite",
+  return EnsureDatabase(tools, options,
+                        "wide-" + std::to_string(rows) + "-seed" + std::to_string(options.seed) + ".sqlite",
                         {"wide", "--rows=" + std::to_string(rows), "--seed=" + std::to_string(options.seed)});
 }
 
 std::string SchemaDatabase(const bench::Tools& tools, const Options& options, int tables, int columns) {
-  return EnsureDatabase(
-      tools, options,
-      "tables-" + std::to_string(tables) + "x" + std::to_string(columns) + "-seed" + std::to_string(options.seed) +
-          ".sqlite",
-      {"tables", "--tables=" + std::to_string(tables), "--columns=" + std::to_string(columns),
-       "--seed=" + std::to_string(options.seed)});
+  return EnsureDatabase(tools, options,
+                        "tables-" + std::to_string(tables) + "x" + std::to_string(columns) + "-seed" +
+                            std::to_string(options.seed) + ".sqlite",
+                        {"tables", "--tables=" + std::to_string(tables), "--columns=" + std::to_string(columns),
+                         "--seed=" + std::to_string(options.seed)});
 }
 
 // Reads the file once so the first measured run does not pay for the disk.
@@ -126,7 +136,8 @@ void Register(const std::string& name, int runs, std::function<bench::Measuremen
     }
   });
   benchmark->Iterations(1)->Repetitions(runs)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+  benchmark->ComputeStatistics("max",
+                               [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
   if (runs > 1) benchmark->DisplayAggregatesOnly(true);
 }
 

@@ -17,7 +17,6 @@ struct ChildResult {
 
 // stdoutFile: when not empty, the child's standard output goes into that
 // file (appended when append is true), as a shell's "> file" would.
-ChildResult RunChild(const std::vector<std::string>& argv, const std::string& stdoutFile = "",
-                     bool append = false);
+ChildResult RunChild(const std::vector<std::string>& argv, const std::string& stdoutFile = "", bool append = false);
 
 }  // namespace bench

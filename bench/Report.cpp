@@ -1,10 +1,10 @@
 #include "bench/Report.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace bench {
 
@@ -128,7 +128,8 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup) const {
     const Figure* ours = Find(Name(c.kind, setup.rows, "ours"));
     const Figure* peer = Find(Name(c.kind, setup.rows, c.peer));
     if (!ours || !peer) {
-      std::printf("  %-10s not measured (%s)\n", c.label, ours ? "peer missing" : "our export is not built yet");
+      std::printf("  %-10s not measured (%s)\n", c.label,
+                  ours ? "the peer did not run" : "our export did not run: not built, or filtered out");
       ++missed;
       continue;
     }
@@ -140,8 +141,8 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup) const {
     double ratio = ours->seconds / peer->seconds;
     std::printf("  %-10s time %.2f x %s (at most %.1f x): %s\n", c.label, ratio, c.peerLabel, c.maximumRatio,
                 judge(ratio <= c.maximumRatio));
-    std::printf("  %-10s peak %.1f MB at %lld rows (below %.0f MB): %s\n", "", ours->peakMb, setup.rows,
-                kMaximumPeakMb, judge(ours->peakMb < kMaximumPeakMb));
+    std::printf("  %-10s peak %.1f MB at %lld rows (below %.0f MB): %s\n", "", ours->peakMb, setup.rows, kMaximumPeakMb,
+                judge(ours->peakMb < kMaximumPeakMb));
     const Figure* small = setup.smallRows > 0 ? Find(Name(c.kind, setup.smallRows, "ours")) : nullptr;
     if (small && small->error.empty() && small->peakMb > 0) {
       double growth = ours->peakMb / small->peakMb - 1;
@@ -153,7 +154,7 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup) const {
 
   const Figure* main = Find(CodegenName(setup.tables, setup.columns));
   if (!main) {
-    std::printf("  %-10s not measured (the class generator is not built yet)\n", "generator");
+    std::printf("  %-10s not measured (the class generator did not run: not built, or filtered out)\n", "generator");
     ++missed;
   } else if (!main->error.empty()) {
     std::printf("  %-10s failed: %s\n", "generator", main->error.c_str());
@@ -168,15 +169,15 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup) const {
       if (!f || !f->error.empty() || f->callSeconds <= 0) continue;
       double all = static_cast<double>(tables) * columns;
       double rate = f->callSeconds / all * 1000;
-      std::printf("  %-10s %5d x %-3d = %6.0f columns: %.3f s in the generator, %.3f ms per 1000 columns\n", "",
-                  tables, columns, all, f->callSeconds, rate * 1000);
+      std::printf("  %-10s %5d x %-3d = %6.0f columns: %.3f s in the generator, %.3f ms per 1000 columns\n", "", tables,
+                  columns, all, f->callSeconds, rate * 1000);
       if (fewest == 0 || all < fewest) fewest = all, fewestRate = rate;
       if (all > most) most = all, mostRate = rate;
     }
     if (most > fewest && fewestRate > 0) {
       double growth = mostRate / fewestRate;
-      std::printf("  %-10s time per column grows %.2f x from %.0f to %.0f columns (linear: at most %.1f x): %s\n",
-                  "", growth, fewest, most, kMaximumPerColumnGrowth, judge(growth <= kMaximumPerColumnGrowth));
+      std::printf("  %-10s time per column grows %.2f x from %.0f to %.0f columns (linear: at most %.1f x): %s\n", "",
+                  growth, fewest, most, kMaximumPerColumnGrowth, judge(growth <= kMaximumPerColumnGrowth));
     }
   }
   std::printf("\n%d target(s) missed\n", missed);

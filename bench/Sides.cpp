@@ -41,8 +41,10 @@ Measurement Finish(const ChildResult& run, const std::string& output, bool keep)
   m.seconds = run.seconds;
   m.peakMb = static_cast<double>(run.peakRssKb) / 1024.0;
   m.outputMb = FileMb(output);
-  if (run.exitCode != 0) m.error = Describe(run);
-  else if (!std::filesystem::exists(output)) m.error = "no output written";
+  if (run.exitCode != 0)
+    m.error = Describe(run);
+  else if (!std::filesystem::exists(output))
+    m.error = "no output written";
   if (!keep) std::filesystem::remove(output);
   return m;
 }
@@ -68,8 +70,8 @@ std::vector<std::string> OurKinds(const Tools& tools) {
   return kinds;
 }
 
-Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database,
-                    const std::string& output, bool keep) {
+Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database, const std::string& output,
+                    bool keep) {
   std::filesystem::remove(output);
   ChildResult run = RunChild({tools.exportRunner, kind, database, output});
   Measurement m = Finish(run, output, keep);
@@ -88,8 +90,7 @@ Measurement RunSqliteJson(const Tools& tools, const std::string& database, const
   ChildResult last;
   last.exitCode = 0;
   for (const auto& table : TableNames(database)) {
-    ChildResult run =
-        RunChild({tools.sqlite3, "-json", database, "select * from " + Quoted(table, '"')}, output, true);
+    ChildResult run = RunChild({tools.sqlite3, "-json", database, "select * from " + Quoted(table, '"')}, output, true);
     total.seconds += run.seconds;
     total.peakMb = std::max(total.peakMb, static_cast<double>(run.peakRssKb) / 1024.0);
     if (run.exitCode != 0) {

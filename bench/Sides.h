@@ -29,8 +29,8 @@ Tools LocateTools();
 std::vector<std::string> OurKinds(const Tools& tools);
 
 // Every side writes to output; it is deleted afterwards unless keep is true.
-Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database,
-                    const std::string& output, bool keep);
+Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database, const std::string& output,
+                    bool keep);
 // sqlite3 DB .dump > output
 Measurement RunSqliteDump(const Tools& tools, const std::string& database, const std::string& output, bool keep);
 // sqlite3 -json DB "select * from t" >> output, one process per table

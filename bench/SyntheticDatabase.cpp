@@ -35,11 +35,11 @@ class Random {
 // Plain words and the awkward ones a real database holds: apostrophes,
 // quotes, backslashes, line breaks, tabs and non-ASCII letters.
 const std::array<const char*, 40> kWords = {
-    "alpha",   "bravo",    "charlie", "delta",  "echo",       "foxtrot",  "golf",      "hotel",
-    "india",   "juliet",   "kilo",    "lima",   "mike",       "november", "oscar",     "papa",
-    "quebec",  "romeo",    "sierra",  "tango",  "uniform",    "victor",   "whiskey",   "xray",
-    "yankee",  "zulu",     "O'Brien", "Zoë",    "naïve café", "東京",     "Straße",    "\"quoted\"",
-    "back\\slash", "line\nbreak", "tab\there", "semi;colon", "comma, space", "50%", "<tag>", "emoji 😀"};
+    "alpha",       "bravo",       "charlie",   "delta",      "echo",         "foxtrot",  "golf",    "hotel",
+    "india",       "juliet",      "kilo",      "lima",       "mike",         "november", "oscar",   "papa",
+    "quebec",      "romeo",       "sierra",    "tango",      "uniform",      "victor",   "whiskey", "xray",
+    "yankee",      "zulu",        "O'Brien",   "Zoë",        "naïve café",   "東京",     "Straße",  "\"quoted\"",
+    "back\\slash", "line\nbreak", "tab\there", "semi;colon", "comma, space", "50%",      "<tag>",   "emoji 😀"};
 
 void Check(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -131,28 +131,48 @@ void BindWideRow(sqlite3_stmt* s, Random& r, int64_t id) {
   int i = 1;
   sqlite3_bind_int64(s, i++, id);
   // name TEXT
-  if (r.Percent(5)) sqlite3_bind_null(s, i++); else BindText(s, i++, Words(r, 1, 3));
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else
+    BindText(s, i++, Words(r, 1, 3));
   // note STRING: longer text, a type the workbook treats as other
-  if (r.Percent(10)) sqlite3_bind_null(s, i++); else BindText(s, i++, Words(r, 3, 10));
+  if (r.Percent(10))
+    sqlite3_bind_null(s, i++);
+  else
+    BindText(s, i++, Words(r, 3, 10));
   // born DATE: dates, NULLs, empty text and a word that is no date
   {
     uint64_t pick = r.Below(100);
-    if (pick < 8) sqlite3_bind_null(s, i++);
-    else if (pick < 9) BindText(s, i++, "");
-    else if (pick < 10) BindText(s, i++, "unknown");
-    else BindText(s, i++, DateText(r));
+    if (pick < 8)
+      sqlite3_bind_null(s, i++);
+    else if (pick < 9)
+      BindText(s, i++, "");
+    else if (pick < 10)
+      BindText(s, i++, "unknown");
+    else
+      BindText(s, i++, DateText(r));
   }
   // created DATETIME, stamp TIMESTAMP
-  if (r.Percent(5)) sqlite3_bind_null(s, i++); else BindText(s, i++, DateTimeText(r, false));
-  if (r.Percent(5)) sqlite3_bind_null(s, i++); else BindText(s, i++, DateTimeText(r, r.Percent(50)));
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else
+    BindText(s, i++, DateTimeText(r, false));
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else
+    BindText(s, i++, DateTimeText(r, r.Percent(50)));
   // qty INT64: a tenth beyond what a double holds exactly
-  if (r.Percent(5)) sqlite3_bind_null(s, i++);
-  else if (r.Percent(10)) sqlite3_bind_int64(s, i++, static_cast<int64_t>(r.Next()));
-  else sqlite3_bind_int64(s, i++, static_cast<int64_t>(r.Below(2000000)) - 1000000);
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else if (r.Percent(10))
+    sqlite3_bind_int64(s, i++, static_cast<int64_t>(r.Next()));
+  else
+    sqlite3_bind_int64(s, i++, static_cast<int64_t>(r.Below(2000000)) - 1000000);
   // small INT32
   sqlite3_bind_int64(s, i++, static_cast<int64_t>(r.Below(2001)) - 1000);
   // price DOUBLE: many magnitudes, both signs
-  if (r.Percent(5)) sqlite3_bind_null(s, i++);
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
   else {
     double magnitude = 1.0;
     for (int e = static_cast<int>(r.Below(19)) - 6; e > 0; --e) magnitude *= 10;
@@ -163,16 +183,25 @@ void BindWideRow(sqlite3_stmt* s, Random& r, int64_t id) {
   // ratio FLOAT
   sqlite3_bind_double(s, i++, r.Unit());
   // amount CURRENCY: cents, some whole amounts
-  if (r.Percent(5)) sqlite3_bind_null(s, i++);
-  else sqlite3_bind_double(s, i++, static_cast<double>(static_cast<int64_t>(r.Below(200000000)) - 100000000) / 100.0);
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else
+    sqlite3_bind_double(s, i++, static_cast<double>(static_cast<int64_t>(r.Below(200000000)) - 100000000) / 100.0);
   // flags INT
   sqlite3_bind_int64(s, i++, static_cast<int64_t>(r.Below(256)));
   // label VARCHAR(30)
-  if (r.Percent(5)) sqlite3_bind_null(s, i++); else BindText(s, i++, Words(r, 1, 2));
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else
+    BindText(s, i++, Words(r, 1, 2));
   // score REAL
-  if (r.Percent(5)) sqlite3_bind_null(s, i++); else sqlite3_bind_double(s, i++, r.Unit() * 100.0);
+  if (r.Percent(5))
+    sqlite3_bind_null(s, i++);
+  else
+    sqlite3_bind_double(s, i++, r.Unit() * 100.0);
   // data BLOB: small binary values, every byte value possible
-  if (r.Percent(20)) sqlite3_bind_null(s, i++);
+  if (r.Percent(20))
+    sqlite3_bind_null(s, i++);
   else {
     unsigned char bytes[32];
     size_t size = r.Below(sizeof bytes + 1);
@@ -181,10 +210,18 @@ void BindWideRow(sqlite3_stmt* s, Random& r, int64_t id) {
   }
   // extra, no declared type: a different storage class from row to row
   switch (id % 4) {
-    case 0: sqlite3_bind_int64(s, i++, id * 7); break;
-    case 1: BindText(s, i++, Words(r, 1, 2)); break;
-    case 2: sqlite3_bind_double(s, i++, r.Unit()); break;
-    default: sqlite3_bind_null(s, i++); break;
+    case 0:
+      sqlite3_bind_int64(s, i++, id * 7);
+      break;
+    case 1:
+      BindText(s, i++, Words(r, 1, 2));
+      break;
+    case 2:
+      sqlite3_bind_double(s, i++, r.Unit());
+      break;
+    default:
+      sqlite3_bind_null(s, i++);
+      break;
   }
 }
 
@@ -232,8 +269,8 @@ void WriteWideTableDatabase(const std::string& path, const WideTableOptions& opt
          ")");
     Exec(db, "begin");
     sqlite3_stmt* insert = nullptr;
-    Check(sqlite3_prepare_v2(db, "insert into wide values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr),
-          db, "prepare");
+    Check(sqlite3_prepare_v2(db, "insert into wide values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr), db,
+          "prepare");
     Random random(options.seed);
     for (int64_t id = 1; id <= options.rows; ++id) {
       BindWideRow(insert, random, id);
@@ -252,8 +289,8 @@ void WriteWideTableDatabase(const std::string& path, const WideTableOptions& opt
 }
 
 void WriteManyTablesDatabase(const std::string& path, const ManyTablesOptions& options) {
-  static const std::array<const char*, 10> kTypes = {"TEXT",     "INTEGER", "DOUBLE", "DATE", "CURRENCY",
-                                                     "VARCHAR(40)", "BLOB", "DATETIME", "INT64", "REAL"};
+  static const std::array<const char*, 10> kTypes = {"TEXT",        "INTEGER", "DOUBLE",   "DATE",  "CURRENCY",
+                                                     "VARCHAR(40)", "BLOB",    "DATETIME", "INT64", "REAL"};
   WriteAtomically(path, [&](sqlite3* db) {
     Exec(db, "begin");
     Random random(options.seed);

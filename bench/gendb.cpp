@@ -22,15 +22,23 @@ int main(int argc, char** argv) {
       std::string arg = argv[i];
       auto eq = arg.find('=');
       std::string key = arg.substr(0, eq), value = eq == std::string::npos ? "" : arg.substr(eq + 1);
-      if (key == "--rows") wide.rows = many.rowsPerTable = std::stoll(value);
-      else if (key == "--tables") many.tables = std::stoi(value);
-      else if (key == "--columns") many.columns = std::stoi(value);
-      else if (key == "--seed") wide.seed = many.seed = std::stoull(value);
-      else throw std::invalid_argument("unknown option " + arg);
+      if (key == "--rows")
+        wide.rows = many.rowsPerTable = std::stoll(value);
+      else if (key == "--tables")
+        many.tables = std::stoi(value);
+      else if (key == "--columns")
+        many.columns = std::stoi(value);
+      else if (key == "--seed")
+        wide.seed = many.seed = std::stoull(value);
+      else
+        throw std::invalid_argument("unknown option " + arg);
     }
-    if (kind == "wide") bench::WriteWideTableDatabase(path, wide);
-    else if (kind == "tables") bench::WriteManyTablesDatabase(path, many);
-    else throw std::invalid_argument("unknown kind " + kind);
+    if (kind == "wide")
+      bench::WriteWideTableDatabase(path, wide);
+    else if (kind == "tables")
+      bench::WriteManyTablesDatabase(path, many);
+    else
+      throw std::invalid_argument("unknown kind " + kind);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vantrel_bench_gendb: %s\n", error.what());
     return 1;

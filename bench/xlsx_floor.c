@@ -119,7 +119,9 @@ static void do_table(sqlite3 *db, lxw_workbook *wb, const char *table) {
         switch (sqlite3_column_type(st, c)) {
           case SQLITE_INTEGER:
             worksheet_write_number(ws, row, col, (double)sqlite3_column_int64(st, c),
-                                   groups[c] == G_CURRENCY ? curr : groups[c] == G_DOUBLE ? num : intf);
+                                   groups[c] == G_CURRENCY ? curr
+                                   : groups[c] == G_DOUBLE ? num
+                                                           : intf);
             break;
           case SQLITE_FLOAT:
             worksheet_write_number(ws, row, col, sqlite3_column_double(st, c), groups[c] == G_CURRENCY ? curr : num);
@@ -139,7 +141,8 @@ static void do_table(sqlite3 *db, lxw_workbook *wb, const char *table) {
             }
             break;
           }
-          default: break; /* NULL and BLOB: no cell */
+          default:
+            break; /* NULL and BLOB: no cell */
         }
       }
       ++row;

@@ -43,7 +43,8 @@ std::string DateText(int year, int month, int day, const int* time) {
   if (!plain) {
     char buffer[96];
     if (time)
-      std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, time[0], time[1], time[2]);
+      std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, time[0], time[1],
+                    time[2]);
     else
       std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
     return buffer;

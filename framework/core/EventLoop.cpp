@@ -1,9 +1,9 @@
 #include "framework/core/EventLoop.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <time.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <cstdint>
 
 namespace {

@@ -39,8 +39,8 @@ bool SQLiteDatabase::Connect() {
   sqlite3* raw = nullptr;
   // NOMUTEX: the connection lives on the one user-interface thread, and the
   // serialised mode's lock around every column read was a tenth of a dump.
-  int rc = sqlite3_open_v2(DatabaseFile->NativePath().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(DatabaseFile->NativePath().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   std::shared_ptr<sqlite3> handle(raw, [](sqlite3* h) { sqlite3_close_v2(h); });
   if (rc != SQLITE_OK) {
     mErrorMessage = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
