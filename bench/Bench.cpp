@@ -11,6 +11,8 @@
 //   --seed=N          seed of the generated data (1)
 //   --data-dir=DIR    where the databases and outputs go (beside the harness)
 //   --keep-output     keep the files written by the last run of every side
+// The runs of all sides are interleaved in random order unless
+// --benchmark_enable_random_interleaving=false is given.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -155,6 +157,16 @@ std::string DatabaseNote(const Options& options, const std::string& wide) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Runs of all sides are interleaved by default: on a shared machine the
+  // load changes over minutes, and back-to-back runs of one side would put
+  // that change into the ratio.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool chosen = false;
+  for (char* arg : args) chosen |= std::string(arg).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  if (!chosen) args.insert(args.begin() + 1, interleave.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   try {
     Options options = ParseOptions(argc, argv);
