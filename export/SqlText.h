@@ -13,7 +13,11 @@
 // quotes dropped around plain names that are no keyword. All of it only
 // outside string literals, quoted names and comments, whose text stays as
 // stored; a "--" comment becomes a "/* */" comment (or is dropped when it
-// holds "*/"), since the line break that ended it is gone.
+// holds "*/"), since the line break that ended it is gone; a block comment
+// the text never closes is closed. Only the first statement of the text is
+// kept (up to a NUL byte and to the ";" that ends it, a trigger's body
+// included): the line holds that statement alone, as SQLite read it from
+// the schema.
 std::string NormaliseStatement(std::string_view sql);
 
 // A text value as an SQL expression that gives back the same bytes: a

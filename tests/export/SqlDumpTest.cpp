@@ -88,7 +88,7 @@ TEST_F(SqlDumpTest, WritesOneStatementPerLineInOrder) {
 
 TEST_F(SqlDumpTest, NormalisesCreateStatementsOutsideQuotes) {
   struct Case {
-    const char* stored;
+    std::string_view stored;
     const char* line;
   };
   const Case cases[] = {
@@ -107,8 +107,35 @@ TEST_F(SqlDumpTest, NormalisesCreateStatementsOutsideQuotes) {
       {"CREATE TABLE t (a INT -- no */ here\n)", "CREATE TABLE t (a INT );"},
       {"CREATE TABLE t (a /* one\ntwo */ INT)", "CREATE TABLE t (a /* one two */ INT);"},
       {"CREATE VIEW v AS SELECT \"a\"FROM t", "CREATE VIEW v AS SELECT \"a\"FROM t;"},
+      // Text after the statement (a hostile schema) is not the object's.
+      {"CREATE TABLE t(a); ATTACH 'x.db' AS p", "CREATE TABLE t(a);"},
+      {"CREATE TABLE t(a DEFAULT ';')", "CREATE TABLE t(a DEFAULT ';');"},
+      {"CREATE TEMP\tTRIGGER r AFTER INSERT ON t BEGIN SELECT 1; SELECT 'x;'; END; DROP TABLE t",
+       "CREATE TEMP\tTRIGGER r AFTER INSERT ON t BEGIN SELECT 1; SELECT 'x;'; END;"},
+      {"CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT CASE WHEN 1 THEN 2 END; END",
+       "CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT CASE WHEN 1 THEN 2 END; END;"},
+      {std::string_view("CREATE TABLE t(a)\0; DROP TABLE u", 32), "CREATE TABLE t(a);"},
   };
   for (const auto& c : cases) EXPECT_EQ(NormaliseStatement(c.stored), c.line) << c.stored;
+}
+
+TEST_F(SqlDumpTest, StatementsAddedToTheSchemaDoNotRunOnReload) {
+  auto planted = dir.Child("planted.db");
+  auto db = Open(
+      "create table t (a); insert into t values (1);"
+      "create trigger r after insert on t begin select 1; end;"
+      "pragma writable_schema = on;"
+      "update sqlite_master set sql = sql || '; ATTACH ' || quote(" +
+      SqlStringLiteral(planted->NativePath()) + ") || ' AS p; CREATE TABLE p.x (y)' where name in ('t', 'r');");
+  auto dump = Dump(db);
+  auto reloadedFile = dir.Child("reloaded.db");
+  ASSERT_EQ(RunSqlite3(reloadedFile, dump), "exit 0\n") << ReadFile(dump);
+  EXPECT_FALSE(planted->Exists()) << ReadFile(dump);
+  SQLiteDatabase reloaded;
+  reloaded.DatabaseFile = reloadedFile;
+  ASSERT_TRUE(reloaded.Connect());
+  const char* everything = "select (select group_concat(a) from t), (select group_concat(name) from sqlite_master)";
+  EXPECT_EQ(Rows(reloaded, everything), Rows(*db, everything)) << ReadFile(dump);
 }
 
 TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
