@@ -57,7 +57,12 @@ ExcelWriterFormatPtr ExcelWriterWorkbook::AddFormat() {
   return mFormats.back();
 }
 
-bool ExcelWriterWorkbook::NameTaken(const std::string& name) const { return mSheetNames.count(Lowercase(name)) != 0; }
+bool ExcelWriterWorkbook::NameTaken(const std::string& name) const {
+  std::string lower = Lowercase(name);
+  // Spreadsheet programs keep "History" for a sheet of their own and refuse
+  // a workbook whose sheet has that name.
+  return lower == "history" || mSheetNames.count(lower) != 0;
+}
 
 std::string ExcelWriterWorkbook::ValidSheetName(const std::string& name) const {
   std::string base;

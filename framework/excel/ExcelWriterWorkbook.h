@@ -32,7 +32,8 @@ class ExcelWriterWorkbook {
   // A valid sheet name derived from name, unique among the sheets so far:
   // valid UTF-8, none of [ ] : * ? / \ nor control characters, no apostrophe at either end, at most
   // 31 characters, different (ignoring ASCII letter case) from every earlier
-  // name, with "~2", "~3", ... appended where needed.
+  // name and from the reserved "History", with "~2", "~3", ... appended
+  // where needed.
   std::string ValidSheetName(const std::string& name) const;
   // Writes the workbook; raises IOException when it cannot be written.
   void Close();
