@@ -146,9 +146,31 @@ bool dumpExcel::doTable(const std::string& tableName) {
 }
 
 void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const DatabaseField& field) {
-  // The cell follows the value's storage class; the column's group chooses
-  // the format where the value is of the group's kind.
-  switch (field.Type()) {
+  StorageClass type = field.Type();
+  if (type == StorageClass::Null) return;
+  if (group == Group::Text) {
+    mSheet->CellText(column, row, txtFormat, field.Bytes());
+    return;
+  }
+  if (group == Group::Date) {
+    // A value that is no date leaves its cell empty; a date before 1900 or
+    // after 9999 has no cell form and keeps its text.
+    std::shared_ptr<Date> date = field.DateValue();
+    if (!date) return;
+    if (!ExcelWriterWorksheet::CanHoldDate(*date)) {
+      mSheet->CellText(column, row, txtFormat, field.Bytes());
+    } else if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0) {
+      mSheet->CellDateValue(column, row, dateLongFormat, *date);
+      if (!mWidened[column]) mSheet->ColumnWidth(column, kDateTimeWidth);
+      mWidened[column] = true;
+    } else {
+      mSheet->CellDateValue(column, row, dateFormat, *date);
+    }
+    return;
+  }
+  // Number columns and columns of no group: the cell follows the storage
+  // class, so a text is not turned into 0 nor a REAL cut to an integer.
+  switch (type) {
     case StorageClass::Null:
     case StorageClass::Blob:
       return;
@@ -163,20 +185,7 @@ void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const Data
       mSheet->CellNumericValue(column, row, group == Group::Currency ? currFormat : numFormat, field.DoubleValue());
       return;
     case StorageClass::Text:
-      break;
-  }
-  if (group == Group::Date) {
-    std::shared_ptr<Date> date = field.DateValue();
-    if (date && ExcelWriterWorksheet::CanHoldDate(*date)) {
-      if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0) {
-        mSheet->CellDateValue(column, row, dateLongFormat, *date);
-        if (!mWidened[column]) mSheet->ColumnWidth(column, kDateTimeWidth);
-        mWidened[column] = true;
-      } else {
-        mSheet->CellDateValue(column, row, dateFormat, *date);
-      }
+      mSheet->CellText(column, row, txtFormat, field.Bytes());
       return;
-    }
   }
-  mSheet->CellText(column, row, txtFormat, field.Bytes());
 }

@@ -151,7 +151,31 @@ TEST_F(WorkbookTest, HoldsEveryValueInATypedCell) {
         auto field = records->Field(names[c]);
         const std::string& type = types[c];
         const char* numberFormat = type == "currency" ? kCurrency : type == "double" ? kDouble : nullptr;
+        bool isDate = type == "date" || type == "datetime" || type == "timestamp";
         std::string ref = Reference(c, row);
+        auto text = [&] {
+          if (field.Bytes().empty()) return Cell{"blank", "", ""};
+          std::string fitted;
+          ExcelWriterWorksheet::FitCellText(fitted, field.Bytes());
+          return Cell{"inlineStr", "", Unescape(fitted)};
+        };
+        if (field.Type() == StorageClass::Null) continue;
+        if (type == "text") {
+          expected[ref] = text();  // whatever is stored, as its text
+          continue;
+        }
+        if (isDate) {
+          // A date cell, the text of a date a workbook cannot hold, or
+          // nothing for a value that is no date.
+          auto date = field.DateValue();
+          if (date && date->Year() >= 1900) {
+            bool long_ = date->Hour() || date->Minute() || date->Second();
+            expected[ref] = {"n", long_ ? kDateTime : kDate, RoundTripDouble(Serial(*date))};
+          } else if (date) {
+            expected[ref] = text();
+          }
+          continue;
+        }
         switch (field.Type()) {
           case StorageClass::Null:
           case StorageClass::Blob:
@@ -166,20 +190,8 @@ TEST_F(WorkbookTest, HoldsEveryValueInATypedCell) {
             }
             expected[ref] = {"n", type == "currency" ? kCurrency : kDouble, RoundTripDouble(field.DoubleValue())};
             break;
-          case StorageClass::Text: {
-            auto date = field.DateValue();
-            bool isDate = type == "date" || type == "datetime" || type == "timestamp";
-            if (isDate && date && date->Year() >= 1900) {
-              bool long_ = date->Hour() || date->Minute() || date->Second();
-              expected[ref] = {"n", long_ ? kDateTime : kDate, RoundTripDouble(Serial(*date))};
-            } else if (field.Bytes().empty()) {
-              expected[ref] = {"blank", "", ""};
-            } else {
-              std::string text;
-              ExcelWriterWorksheet::FitCellText(text, field.Bytes());
-              expected[ref] = {"inlineStr", "", Unescape(text)};
-            }
-          }
+          case StorageClass::Text:
+            expected[ref] = text();
         }
       }
     }
@@ -205,7 +217,8 @@ TEST_F(WorkbookTest, FormatsWidthsAndTheDateWidthRule) {
       "create table t (a text, b integer, c Currency, d double, e date, f datetime, g int, h varchar(30), i);"
       "insert into t values ('x', -3, -1234.5, 0.25, '2024-01-05', '2024-01-05', 1, 'v', 2);"
       "insert into t values ('y', 0, 0, 0, '2024-01-06', '2024-01-06 08:30:00', 2, 'w', 'z');"
-      "insert into t values ('z', 1, 1, 1, '2024-01-07', '2024-01-07', 3, NULL, NULL);");
+      "insert into t values ('z', 1, 1, 1, '2024-01-07', '2024-01-07', 3, NULL, NULL);"
+      "insert into t values (0, 'abc', 2.5, X'01', 'no date', 45000, 2.5, NULL, NULL);");
   Workbook book = Read(Export(db));
   ASSERT_EQ(book.sheets, std::vector<std::string>{"t"});
   const std::map<int, double> widths = {{0, 30}, {1, 10}, {2, 15}, {3, 15}, {4, 12}, {5, 20}};
@@ -218,6 +231,20 @@ TEST_F(WorkbookTest, FormatsWidthsAndTheDateWidthRule) {
   EXPECT_EQ(book.cells[0].at("E2").value, "45296");
   EXPECT_EQ(book.cells[0].at("I3").type, "inlineStr");  // text in a column of no group
   EXPECT_EQ(book.cells[0].count("H4"), 0u);             // NULL: no cell
+
+  // A text column shows what is stored as text; a number column keeps a
+  // text as text and a REAL as it is; a value that is no date, or a BLOB in
+  // a number column, leaves its cell empty.
+  const std::map<std::string, Cell> last = {{"A5", {"inlineStr", "", "0"}},
+                                            {"B5", {"inlineStr", "", "abc"}},
+                                            {"C5", {"n", kCurrency, "2.5"}},
+                                            {"G5", {"n", kDouble, "2.5"}}};
+  for (const auto& [ref, cell] : last) {
+    EXPECT_EQ(book.cells[0].at(ref).type, cell.type) << ref;
+    EXPECT_EQ(book.cells[0].at(ref).format, cell.format) << ref;
+    EXPECT_EQ(book.cells[0].at(ref).value, cell.value) << ref;
+  }
+  for (const char* ref : {"D5", "E5", "F5"}) EXPECT_EQ(book.cells[0].count(ref), 0u) << ref;
 }
 
 TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
