@@ -1,5 +1,6 @@
 #include "framework/excel/ExcelWriterWorksheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/Utf8.h"
@@ -31,6 +32,10 @@ void ExcelWriterWorksheet::FitCellText(std::string& out, std::string_view text) 
     out.assign(text);
     return;
   }
+  // A cell shows at most kMaxCellCharacters UTF-16 units, and no character
+  // takes more than three bytes per unit: the rest of a huge text (a BLOB
+  // shown as text) is never looked at.
+  text = text.substr(0, std::min(text.size(), kMaxCellCharacters * 3 + 3));
   std::string repaired;
   if (!IsValidUtf8(text)) {
     repaired = ValidUtf8(text);

@@ -109,6 +109,12 @@ std::string Reference(uint32_t column, uint32_t row) {
   return letters + Str(int64_t(row + 1));
 }
 
+std::string Repeat(const std::string& text, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 const char* const kInteger = "#;(#); ";
 const char* const kCurrency = "#,###,###,##0.00;[Red] (#,###,###,##0.00); ";
 const char* const kDouble = "#,###,###,##0.000000;[Red] (#,###,###,##0.000000); ";
@@ -260,7 +266,11 @@ TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
       "insert into long values ('" +
       longText +
       "', cast(X'41FF42' as text));"
-      "insert into long values ('_x0041_', 'tab\tand\x01');");
+      "insert into long values ('_x0041_', 'tab\tand\x01');"
+      // A BLOB of no text and a text of three-byte characters, both longer
+      // than a cell.
+      "insert into long values (X'" +
+      std::string(400000, 'F') + "', '" + Repeat("\xE2\x98\x83", 40000) + "');");
   Workbook book = Read(Export(db));
   EXPECT_EQ(book.sheets, (std::vector<std::string>{"_quoted_", "A_b_c_d_e_f_g_h", "a table name that is much longe",
                                                    "a_b_c_d_e_f_g_h~2", "a_b_c_d_e_f_g_h~3", "history~2", "long"}));
@@ -271,6 +281,8 @@ TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
             "B");
   EXPECT_EQ(cells.at("A3").value, "_x0041_");
   EXPECT_EQ(cells.at("B3").value, "tab\tand\x01");
+  EXPECT_EQ(cells.at("A4").value, Repeat("\xEF\xBF\xBD", 32767));
+  EXPECT_EQ(cells.at("B4").value, Repeat("\xE2\x98\x83", 32767));
 }
 
 TEST_F(WorkbookTest, EmptyDatabaseTooManyRowsAndReadErrorsLeaveTheFile) {
