@@ -86,8 +86,8 @@ std::string ExcelWriterWorkbook::ValidSheetName(const std::string& name) const {
 ExcelWriterWorksheetPtr ExcelWriterWorkbook::AddWorksheet(const std::string& sheetName) {
   if (!mWorkbook) throw IOException("The workbook is closed.");
   std::string name = sheetName;
-  if (NameTaken(name) || workbook_validate_sheet_name(mWorkbook, name.c_str()) != LXW_NO_ERROR || !IsValidUtf8(name) ||
-      Prefix(name, kMaxSheetName) != name ||
+  if (name.empty() || NameTaken(name) || workbook_validate_sheet_name(mWorkbook, name.c_str()) != LXW_NO_ERROR ||
+      !IsValidUtf8(name) || Prefix(name, kMaxSheetName) != name ||
       std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
     name = ValidSheetName(sheetName);
   lxw_worksheet* sheet = workbook_add_worksheet(mWorkbook, name.c_str());

@@ -26,8 +26,8 @@ class ExcelWriterWorkbook {
 
   ExcelWriterFormatPtr AddFormat();
   // A new worksheet after the earlier ones, named sheetName when that is a
-  // valid sheet name; otherwise (too long, a character that sheet names may
-  // not hold, a name an earlier sheet has) named by ValidSheetName.
+  // valid sheet name; otherwise (empty, too long, a character that sheet
+  // names may not hold, a name an earlier sheet has) named by ValidSheetName.
   ExcelWriterWorksheetPtr AddWorksheet(const std::string& sheetName);
   // A valid sheet name derived from name, unique among the sheets so far:
   // valid UTF-8, none of [ ] : * ? / \ nor control characters, no apostrophe at either end, at most

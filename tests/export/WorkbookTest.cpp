@@ -262,6 +262,7 @@ TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
       "create table \"a table name that is much longer than thirty-one characters\" (x text);"
       "create table \"'quoted'\" (x text);"
       "create table history (x text);"
+      "create table \"\" (x text);"
       "create table long (x text, y text);"
       "insert into long values ('" +
       longText +
@@ -272,9 +273,10 @@ TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
       "insert into long values (X'" +
       std::string(400000, 'F') + "', '" + Repeat("\xE2\x98\x83", 40000) + "');");
   Workbook book = Read(Export(db));
-  EXPECT_EQ(book.sheets, (std::vector<std::string>{"_quoted_", "A_b_c_d_e_f_g_h", "a table name that is much longe",
-                                                   "a_b_c_d_e_f_g_h~2", "a_b_c_d_e_f_g_h~3", "history~2", "long"}));
-  const auto& cells = book.cells[6];
+  EXPECT_EQ(book.sheets,
+            (std::vector<std::string>{"Sheet", "_quoted_", "A_b_c_d_e_f_g_h", "a table name that is much longe",
+                                      "a_b_c_d_e_f_g_h~2", "a_b_c_d_e_f_g_h~3", "history~2", "long"}));
+  const auto& cells = book.cells[7];
   EXPECT_EQ(cells.at("A2").value, std::string(32767, 'a'));
   EXPECT_EQ(cells.at("B2").value,
             "A\xEF\xBF\xBD"
