@@ -1,5 +1,7 @@
 #include "updater/ZipShell.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -40,7 +42,35 @@ bool IsInside(const fs::path& path, const fs::path& root) {
   auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return rootEnd == root.end();
 }
+
+// The destination as the check sees it: its real path, or "" when it is missing.
+fs::path RealPath(const FolderItem& folder) {
+  std::error_code ec;
+  fs::path real = fs::canonical(folder.Path(), ec);
+  return ec ? fs::path() : real;
+}
 }  // namespace
+
+// Every symbolic link below root, found on disk (links to folders are not
+// entered), with the identity of the link itself; nothing when the tree
+// cannot be walked completely. The unpacker changes some names on the way
+// (it drops control characters, for one), so the archive's list of names
+// cannot tell where its links ended up.
+std::optional<ZipShell::Links> ZipShell::LinksBelow(const std::string& root) {
+  Links links;
+  if (root.empty()) return links;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    bool isLink = it->is_symlink(ec);
+    if (ec) return std::nullopt;
+    if (!isLink) continue;
+    struct stat status {};
+    if (::lstat(it->path().c_str(), &status) != 0) return std::nullopt;
+    links[it->path().string()] = {static_cast<uintmax_t>(status.st_dev), static_cast<uintmax_t>(status.st_ino)};
+  }
+  if (ec) return std::nullopt;
+  return links;
+}
 
 bool IsSafeArchiveEntryName(const std::string& name) {
   if (name.empty() || name.front() == '/') return false;
@@ -64,24 +94,29 @@ void ZipShell::Decompress(const FolderItemPtr& zipFile, FolderItemPtr toFolder) 
   if (safe) {
     for (const auto& name : *entries) safe = safe && IsSafeArchiveEntryName(name);
   }
-  if (!safe) {
-    mEntries.clear();
+  // Links that were there before are the user's, not the archive's.
+  std::optional<Links> before;
+  if (safe) before = LinksBelow(RealPath(Deref(toFolder)).string());
+  if (!before) {
+    mLinksBefore.clear();
     CompleteWithoutRunning(kRefusedArchive);
     return;
   }
-  mEntries = std::move(*entries);
+  mLinksBefore = std::move(*before);
   Execute(kUnzip, {"-qq", "-o", AbsolutePath(*zipFile), "-d", AbsolutePath(Deref(toFolder))});
   if (Mode == 0 && ErrorCode() == 0 && !UnpackedLinksStayInside()) SetErrorCode(kRefusedArchive);
 }
 
 bool ZipShell::UnpackedLinksStayInside() const {
-  std::error_code ec;
-  fs::path root = fs::canonical(Deref(ResultFolderItem).Path(), ec);
-  if (ec) return false;
+  fs::path root = RealPath(Deref(ResultFolderItem));
+  auto links = root.empty() ? std::nullopt : LinksBelow(root.string());
+  if (!links) return false;
   bool inside = true;
-  for (const auto& name : mEntries) {
-    fs::path entry = root / fs::path(name).relative_path();
-    if (!fs::is_symlink(entry, ec)) continue;
+  std::error_code ec;
+  for (const auto& [path, identity] : *links) {
+    auto before = mLinksBefore.find(path);
+    if (before != mLinksBefore.end() && before->second == identity) continue;
+    fs::path entry = path;
     fs::path link = fs::read_symlink(entry, ec);
     // Resolved through every existing link on the way, so chains of links
     // count too; a dangling link is judged by where it would lead.
@@ -144,7 +179,7 @@ void ZipShell::DoCompleted() {
   if (!*alive) return;
   ResultFolderItem = nullptr;
   ZipFile = nullptr;
-  mEntries.clear();
+  mLinksBefore.clear();
   mCurrentOperation = Operation::Idle;
 }
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/FolderItem.h"
@@ -18,9 +21,9 @@ namespace Ovra {
 // Unpacking never writes outside the destination: the archive's entry list is
 // read first, and an archive with an absolute entry, a ".." component, a
 // backslash or a control character in a name is refused without running the
-// unpacker; after unpacking, a symbolic link that leads outside the
-// destination is removed and makes the operation fail. Refusals end like a failed command
-// (Error, or a non-zero ErrorCode).
+// unpacker; after unpacking, every symbolic link it made (found on disk) that
+// leads outside the destination is removed and makes the operation fail.
+// Refusals end like a failed command (Error, or a non-zero ErrorCode).
 class ZipShell : public Shell {
  public:
   enum class Operation : int64_t { Idle = 0, Compressing = 1, Decompressing = 2 };
@@ -50,12 +53,15 @@ class ZipShell : public Shell {
   void DoCompleted();
   // Never usable on this platform; raises OvraException.
   [[noreturn]] void WindowsUnzip(const FolderItemPtr& zipFile, const FolderItemPtr& toFolder);
+  // Symbolic links by path, with the device and inode of the link itself.
+  using Links = std::map<std::string, std::pair<uintmax_t, uintmax_t>>;
+  static std::optional<Links> LinksBelow(const std::string& root);
   bool UnpackedLinksStayInside() const;
 
   Operation mCurrentOperation = Operation::Idle;
   FolderItemPtr ResultFolderItem;
   FolderItemPtr ZipFile;
-  std::vector<std::string> mEntries;  // of the archive being unpacked
+  Links mLinksBefore;  // in the destination before unpacking
   std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 

@@ -105,6 +105,11 @@ TEST(ZipShell, RefusesArchivesThatWouldWriteOutsideTheDestination) {
       {"link out", {{"out", outside, 0120777}}},
       {"relative link out", {{"up", "../outside", 0120777}}},
       {"chained links", {{"y", ".", 0120777}, {"x", "y/..", 0120777}}},
+      // The unpacker stores these links under other names than the archive
+      // lists ("ab", "link", "x"): they must be found all the same.
+      {"link with a control character", {{"a\nb", outside, 0120777}}},
+      {"link with a version suffix", {{"link;1", outside, 0120777}}},
+      {"link with a dropped byte", {{"x\xff", outside, 0120777}}},
       {"empty archive", {}},
   };
   for (const auto& c : cases) {
@@ -120,8 +125,21 @@ TEST(ZipShell, RefusesArchivesThatWouldWriteOutsideTheDestination) {
     EXPECT_EQ(unpacker.shell.CurrentOperation(), Ovra::ZipShell::Operation::Idle);
     EXPECT_FALSE(fs::exists(base + "/evil.txt"));
     EXPECT_FALSE(fs::exists(outside + "/evil.txt"));
-    for (const char* link : {"out", "up", "x"}) EXPECT_FALSE(fs::is_symlink(base + "/dest/" + link));
+    for (const char* link : {"out", "up", "x", "ab", "link"}) EXPECT_FALSE(fs::is_symlink(base + "/dest/" + link));
   }
+}
+
+TEST(ZipShell, LinksThatWereInTheDestinationBeforeAreLeftAlone) {
+  TempDir dir;
+  fs::create_directories(dir.Path() + "/dest/sub");
+  fs::create_symlink("/usr", dir.Path() + "/dest/sub/mine");
+  auto zip = WriteFile(dir.Child("a.zip"), MakeZip({{"sub/f", "x"}, {"inner", "sub/f", 0120777}}));
+  Recorder unpacker;
+  unpacker.shell.Decompress(zip, dir.Child("dest"));
+  ASSERT_TRUE(unpacker.WaitForOutcome());
+  EXPECT_EQ(unpacker.decompressed, 1);
+  EXPECT_EQ(fs::read_symlink(dir.Path() + "/dest/sub/mine"), "/usr");
+  EXPECT_EQ(ReadFile(FolderItem::FromPath(dir.Path() + "/dest/inner")), "x");
 }
 
 TEST(ZipShell, SynchronousModeReportsThroughErrorCodeOnly) {
