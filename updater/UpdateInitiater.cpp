@@ -25,24 +25,6 @@ namespace Ovra {
 
 namespace {
 
-// A name that stays inside the folder it is looked up in.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
-// The executable that the script starts: a plain name of a real file (no
-// link that could lead elsewhere) in the bundle's Contents/MacOS.
-FolderItemPtr BundleExecutable(const FolderItemPtr& bundle, const std::string& name) {
-  if (!IsPlainFileName(name))
-    throw InvalidArgumentException("The executable name \"" + name + "\" is not a file name.");
-  FolderItemPtr file = bundle->Child("Contents")->Child("MacOS")->Child(name);
-  if (file->IsSymlink() || !file->Exists() || file->IsFolder())
-    throw InvalidArgumentException("The application \"" + bundle->NativePath() + "\" has no executable \"" + name +
-                                   "\".");
-  return file;
-}
-
 struct RunningApplication {
   FolderItemPtr bundle;
   std::string executable;
@@ -71,6 +53,23 @@ UpdateInitiater::~UpdateInitiater() {
 void UpdateInitiater::Cancel() { ReplacementAppFolder = nullptr; }
 
 std::string UpdateInitiater::ShellQuote(std::string_view text) { return "'" + ReplaceAll(text, "'", "'\\''") + "'"; }
+
+bool UpdateInitiater::IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+void UpdateInitiater::CheckBundle(const FolderItemPtr& bundle, const std::string& executableName) {
+  const FolderItem& folder = Deref(bundle);
+  if (folder.IsSymlink() || !folder.IsFolder())
+    throw InvalidArgumentException("\"" + folder.NativePath() + "\" is not an application bundle.");
+  if (!IsPlainFileName(executableName))
+    throw InvalidArgumentException("The executable name \"" + executableName + "\" is not a file name.");
+  FolderItemPtr file = folder.Child("Contents")->Child("MacOS")->Child(executableName);
+  if (file->IsSymlink() || !file->Exists() || file->IsFolder())
+    throw InvalidArgumentException("The application \"" + folder.NativePath() + "\" has no executable \"" +
+                                   executableName + "\".");
+}
 
 std::string UpdateInitiater::ShellPathQuote(const FolderItemPtr& item) {
   std::string path = Deref(item).NativePath();
@@ -117,10 +116,8 @@ bool UpdateInitiater::RunScriptMac(const FolderItemPtr& tempFolder, const Folder
   RunningApplication running = FindRunningApplication();
   FolderItemPtr bundle = running.bundle;
 
-  if (ReplacementAppFolder->IsSymlink() || !ReplacementAppFolder->IsFolder())
-    throw InvalidArgumentException("\"" + ReplacementAppFolder->NativePath() + "\" is not an application bundle.");
-  BundleExecutable(ReplacementAppFolder, ReplacementExecutableName);
-  BundleExecutable(bundle, running.executable);
+  CheckBundle(ReplacementAppFolder, ReplacementExecutableName);
+  CheckBundle(bundle, running.executable);
 
   // The new version takes the running one's place under the same name.
   if (!TextEquals(ReplacementAppFolder->Name(), bundle->Name())) {
@@ -172,10 +169,11 @@ FolderItemPtr UpdateInitiater::SaveScript(const std::string& script, const Folde
 void StartUpdate(std::shared_ptr<UpdateInitiater> initiater) { App::Instance().UpdateInitiater = std::move(initiater); }
 
 void CancelUpdate() {
-  auto& stored = App::Instance().UpdateInitiater;
-  if (!stored) return;
-  stored->Cancel();
-  stored = nullptr;
+  // Without an application object nothing can have been stored.
+  auto* app = dynamic_cast<App*>(Application::Instance());
+  if (!app || !app->UpdateInitiater) return;
+  app->UpdateInitiater->Cancel();
+  app->UpdateInitiater = nullptr;
 }
 
 }  // namespace Ovra

@@ -34,6 +34,14 @@ class UpdateInitiater {
   // The item's native path without trailing "/", shell-quoted.
   static std::string ShellPathQuote(const FolderItemPtr& item);
 
+  // A name that stays inside the folder it is looked up in: not empty, not
+  // "." or "..", without "/".
+  static bool IsPlainFileName(const std::string& name);
+  // Only a bundle that passes is moved into place and started: a real folder
+  // (no link) holding a real file named executableName, a plain file name,
+  // in Contents/MacOS. Raises InvalidArgumentException with the reason.
+  static void CheckBundle(const FolderItemPtr& bundle, const std::string& executableName);
+
  private:
   void RunScript();
   // True once the script has been started.

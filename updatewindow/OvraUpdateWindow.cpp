@@ -144,6 +144,10 @@ HTMLViewer* OvraUpdateWindow::hvNotes_NewWindow(HTMLViewer&) { return mNewWindow
 void OvraUpdateWindow::hvNotes_Error(HTMLViewer&, int64_t, const std::string&) {}
 
 bool OvraUpdateWindow::hvNewWindow_CancelLoad(HTMLViewer&, const std::string& url) {
-  Dialogs().ShowURL(url);
+  // Only web and mail addresses go to the browser: a file or script address
+  // in the notes must not make the desktop open a local program.
+  std::string scheme = Lowercase(Trim(url.substr(0, url.find(':'))));
+  if (url.find(':') != std::string::npos && (scheme == "http" || scheme == "https" || scheme == "mailto"))
+    Dialogs().ShowURL(url);
   return true;
 }

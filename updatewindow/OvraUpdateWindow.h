@@ -32,7 +32,7 @@ class ZipShell;
 //
 // Release notes never navigate inside the window: their first load goes
 // ahead, every later one is cancelled, and a link that asks for a new window
-// opens in the user's browser.
+// opens in the user's browser when it is a web or mail address.
 class OvraUpdateWindow : public Window {
  public:
   enum class Stage : int64_t {

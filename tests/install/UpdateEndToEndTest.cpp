@@ -101,3 +101,53 @@ TEST_F(UpdateEndToEnd, AFreshStartAgainstTheDefaultPacketShowsNothing) {
   EXPECT_FALSE(application.waitForFinished(4000)) << Dialogs();
   EXPECT_EQ(Dialogs(), "");
 }
+
+TEST_F(UpdateEndToEnd, InstallsTheNewVersionAndStartsIt) {
+  // The archive as a maker publishes it: the 1.1 bundle at its top.
+  fs::path archives = fs::path(dir.Path()) / "archives";
+  fs::create_directories(archives);
+  fs::path archive = archives / "Vantrel-1.1.zip";
+  QProcess zip;
+  zip.setWorkingDirectory(QString::fromStdString((bundles / "v2").string()));
+  zip.start("zip", {"-qry", QString::fromStdString(archive.string()), "Vantrel.app"});
+  ASSERT_TRUE(zip.waitForFinished(60000));
+  ASSERT_EQ(zip.exitCode(), 0);
+  // The letter case of the published hash does not matter.
+  std::string hash = Uppercase(Ovra::HashOfFile(FolderItem::FromPath(archive.string())));
+  std::string body = "[{\"AppName\": \"Vantrel\", \"Version\": \"1.1\", \"ReleaseNotes\": \"<p>New.</p>\", "
+                     "\"LinuxBinary\": {\"URL\": \"http://127.0.0.1:" +
+                     std::to_string(kPort) + "/vantrel/Vantrel-1.1.zip\", \"Hash\": \"" + hash +
+                     "\", \"ExecutableName\": \"Vantrel\"}}]";
+  FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), body);
+  DevUpdateServer server(bodyFile->NativePath(), archives.string());
+
+  StartVersion1();
+  ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit";
+  EXPECT_EQ(Dialogs(), "");
+  EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(application.exitCode(), 0);
+
+  // Once version 1 has gone, the script swaps the bundles and starts 1.1.
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(launches); }, 30000)) << "version 1.1 was not started";
+  EXPECT_EQ(ReadFile(FolderItem::FromPath(launches.string())), "1.1\n--ovra-success\n1.0\n");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(apps)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"Vantrel.app"}) << "the old bundle, moved aside, is gone";
+  auto executable = [](const fs::path& bundle) {
+    return Ovra::HashOfFile(FolderItem::FromPath((bundle / "Contents/MacOS/Vantrel").string()));
+  };
+  EXPECT_EQ(executable(apps / "Vantrel.app"), executable(bundles / "v2" / "Vantrel.app"));
+
+  // Nothing of the update stays behind: script, marker, archive, unpacked folder.
+  auto leftovers = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(temporary)) {
+      std::string name = entry.path().filename().string();
+      if (name == "ovra_updater.sh" || name == "decompressed" || name == "Vantrel-1.1.zip" || name == "Vantrel.app")
+        found.push_back(entry.path().string());
+    }
+    return found;
+  };
+  WaitUntil([&] { return leftovers().empty(); }, 10000);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
