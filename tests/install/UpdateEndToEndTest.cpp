@@ -95,17 +95,21 @@ class UpdateEndToEnd : public testing::Test {
 
 }  // namespace
 
-TEST_F(UpdateEndToEnd, AFreshStartAgainstTheDefaultPacketShowsNothing) {
-  DevUpdateServer server(VANTREL_SOURCE_DIR "/tools/dev-update/NothingNewer.json", dir.Path());
-  StartVersion1();
-  EXPECT_FALSE(application.waitForFinished(4000)) << Dialogs();
-  EXPECT_EQ(Dialogs(), "");
-}
-
-TEST_F(UpdateEndToEnd, InstallsTheNewVersionAndStartsIt) {
-  // The archive as a maker publishes it: the 1.1 bundle at its top.
+// One test, since both servers need the port the bundles were built with.
+TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
   fs::path archives = fs::path(dir.Path()) / "archives";
   fs::create_directories(archives);
+  {
+    // The default packet of the development server offers nothing newer.
+    DevUpdateServer server(VANTREL_SOURCE_DIR "/tools/dev-update/NothingNewer.json", archives.string());
+    StartVersion1();
+    EXPECT_FALSE(application.waitForFinished(4000)) << Dialogs();
+    EXPECT_EQ(Dialogs(), "");
+    application.kill();
+    application.waitForFinished(5000);
+  }
+
+  // The archive as a maker publishes it: the 1.1 bundle at its top.
   fs::path archive = archives / "Vantrel-1.1.zip";
   QProcess zip;
   zip.setWorkingDirectory(QString::fromStdString((bundles / "v2").string()));
@@ -114,10 +118,11 @@ TEST_F(UpdateEndToEnd, InstallsTheNewVersionAndStartsIt) {
   ASSERT_EQ(zip.exitCode(), 0);
   // The letter case of the published hash does not matter.
   std::string hash = Uppercase(Ovra::HashOfFile(FolderItem::FromPath(archive.string())));
-  std::string body = "[{\"AppName\": \"Vantrel\", \"Version\": \"1.1\", \"ReleaseNotes\": \"<p>New.</p>\", "
-                     "\"LinuxBinary\": {\"URL\": \"http://127.0.0.1:" +
-                     std::to_string(kPort) + "/vantrel/Vantrel-1.1.zip\", \"Hash\": \"" + hash +
-                     "\", \"ExecutableName\": \"Vantrel\"}}]";
+  std::string body =
+      "[{\"AppName\": \"Vantrel\", \"Version\": \"1.1\", \"ReleaseNotes\": \"<p>New.</p>\", "
+      "\"LinuxBinary\": {\"URL\": \"http://127.0.0.1:" +
+      std::to_string(kPort) + "/vantrel/Vantrel-1.1.zip\", \"Hash\": \"" + hash +
+      "\", \"ExecutableName\": \"Vantrel\"}}]";
   FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), body);
   DevUpdateServer server(bodyFile->NativePath(), archives.string());
 
