@@ -46,10 +46,11 @@ bool BinaryInformation::IsInvalid(std::string& reason) const {
     reason = OvraLocale::kMissingReason() + " Hash";
   } else if (Trim(URL).empty()) {
     reason = OvraLocale::kMissingReason() + " URL";
-  } else if (FileName().empty()) {
-    reason = OvraLocale::kMissingReason() + " File Name";
   } else if (IsExecutableNameRequired && Trim(ExecutableName).empty()) {
     reason = OvraLocale::kMissingReason() + " Executable Name";
+  } else if (FileName().empty()) {
+    // Last, so every other reason reads as it always has.
+    reason = OvraLocale::kMissingReason() + " File Name";
   } else {
     return false;
   }

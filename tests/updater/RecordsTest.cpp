@@ -95,6 +95,8 @@ TEST(UpdateRecords, ValidityReasonsInOrder) {
        "Linux " + binaryInvalid + "Missing Executable Name"},
       {R"({"Version": "1.2", "AppName": "A", "LinuxBinary": {"Hash": "h", "URL": "https://h/%2e%2e", "ExecutableName": "x"}})",
        "Linux " + binaryInvalid + "Missing File Name"},
+      {R"({"Version": "1.2", "AppName": "A", "LinuxBinary": {"Hash": "h", "URL": "https://h/%2e%2e"}})",
+       "Linux " + binaryInvalid + "Missing Executable Name"},
       {R"j({"Version": "1.3.4 (232)", "AppName": "A", "MacBinary": {"Hash": "h", "URL": "u"}})j", ""},
   };
   for (const auto& c : cases) {
