@@ -64,6 +64,13 @@ std::string MakeArchive(const TempDir& staging, const std::vector<std::string>& 
   return ReadFile(staging.Child("archive.zip"));
 }
 
+// A download that never sends a byte.
+HttpResponse NeverAnswer() {
+  HttpResponse response;
+  response.neverAnswer = true;
+  return response;
+}
+
 // Runs the event loop with action posted first. A loop still running after
 // ms ends with 99. The timers are this call's own: a stale one would end the
 // event loop of a later test.
@@ -271,11 +278,7 @@ TEST_F(InstallSequence, FailuresEndInTryLater) {
 }
 
 TEST_F(InstallSequence, ADownloadWithoutProgressForFiveSecondsTimesOut) {
-  download = [] {
-    HttpResponse response;
-    response.neverAnswer = true;
-    return response;
-  };
+  download = NeverAnswer;
   auto window = Show({Record("1.2")});
   window->btnOK().Push();
   ASSERT_TRUE(WaitUntil([&] { return Settled(*window); }, 15000));
@@ -314,11 +317,7 @@ TEST_F(InstallSequence, ProgressIsScaledToAtMostAThousandSteps) {
 }
 
 TEST_F(InstallSequence, CancelDuringTheDownloadLeavesNothingAndIgnoresLateEvents) {
-  download = [] {
-    HttpResponse response;
-    response.neverAnswer = true;
-    return response;
-  };
+  download = NeverAnswer;
   auto window = Show({Record("1.2")});
   auto before = Names(SpecialFolder::Temporary());
   window->btnOK().Push();
