@@ -41,6 +41,8 @@ class UpdateChecker : public std::enable_shared_from_this<UpdateChecker> {
   // Bits of AllowedInteraction.
   static constexpr int64_t InteractionErrorDialog = 8;
   static constexpr int64_t InteractionUpdateWindow = 128;
+  // A reply longer than this is no update packet and is not read further.
+  static constexpr int64_t kMaximumPacketBytes = 10 * 1024 * 1024;
 
   explicit UpdateChecker(const FolderItemPtr& preferencesFolder);
   ~UpdateChecker();  // writes the preferences file; reports nothing
@@ -72,6 +74,9 @@ class UpdateChecker : public std::enable_shared_from_this<UpdateChecker> {
   // signature check, every newer-than-nothing record offered.
   void TestUpdate(const std::string& data);
   static bool OSIsSupported() { return true; }
+  // Splits a packet at its first line break (CR, LF or CR LF): the signature
+  // line before it, the body after it; without one, all is signature line.
+  static void SeparatePacket(const std::string& packet, std::string& signatureLine, std::string& body);
 
  private:
   bool HandleError(const std::string& msg);
@@ -80,7 +85,6 @@ class UpdateChecker : public std::enable_shared_from_this<UpdateChecker> {
   void LoadPrefs();
   bool ProcessUpdateData(const std::string& data);
   void SavePrefs();
-  static void SeparatePacket(const std::string& packet, std::string& signatureLine, std::string& body);
   static JSONItem StringArrayToJSON(const std::vector<std::string>& values);
 
   std::vector<std::string> IgnoreVersionsPref;

@@ -31,6 +31,11 @@ void FuzzWorkbookDump(std::string_view input);
 // (same objects, columns, keys, indexes and default values).
 void FuzzSqlNormaliser(std::string_view input);
 
+// An update packet: split at its first line break, its body's records read
+// as the dry run reads them, and the second piece of the input used as the
+// skip list and as a preferences file, which must be written back sound.
+void FuzzUpdatePacket(std::string_view input);
+
 // A version text: parsed or rejected with the updater's error. The first 40
 // bytes also give five numbers whose version text must always read back.
 void FuzzVersionToDouble(std::string_view input);

@@ -20,6 +20,7 @@ const std::map<std::string, std::function<void(std::string_view)>>& Harnesses() 
       {"export_sql", FuzzSqlDump},
       {"export_json", FuzzJsonDump},
       {"export_workbook", FuzzWorkbookDump},
+      {"update_packet", FuzzUpdatePacket},
       {"version_to_double", FuzzVersionToDouble},
       {"xml_rendering", FuzzXmlRendering},
   };
