@@ -69,6 +69,7 @@ void UpdateChecker::Execute() {
 
   while (true) {
     HTTPSSocket socket;
+    socket.MaximumReplyBytes = kMaximumPacketBytes;
     std::string reply = socket.Get(url, 5);
     if (socket.HTTPStatusCode() == 404) {
       mResult = ResultType::NoUpdate;

@@ -103,7 +103,17 @@ void ZipShell::Decompress(const FolderItemPtr& zipFile, FolderItemPtr toFolder) 
     return;
   }
   mLinksBefore = std::move(*before);
-  Execute(kUnzip, {"-qq", "-o", AbsolutePath(*zipFile), "-d", AbsolutePath(Deref(toFolder))});
+  // The real unpacked size is measured first, by unpacking to a pipe that
+  // stops one byte past the limit: a small archive can claim small entries
+  // and hold gigabytes. Only then is anything written. The paths are
+  // arguments of the script, never part of its text.
+  static const std::string kMeasureThenUnpack = std::string("size=$(") + kUnzip +
+                                                " -p \"$1\" | /usr/bin/head -c \"$2\" | /usr/bin/wc -c) || exit " +
+                                                std::to_string(kRefusedArchive) + "; [ \"$size\" -lt \"$2\" ] || exit " +
+                                                std::to_string(kRefusedArchive) + "; exec " + kUnzip +
+                                                " -qq -o \"$1\" -d \"$3\"";
+  Execute("/bin/sh", {"-c", kMeasureThenUnpack, "sh", AbsolutePath(*zipFile), std::to_string(MaximumUnpackedBytes + 1),
+                      AbsolutePath(Deref(toFolder))});
   if (Mode == 0 && ErrorCode() == 0 && !UnpackedLinksStayInside()) SetErrorCode(kRefusedArchive);
 }
 

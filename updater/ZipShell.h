@@ -45,6 +45,9 @@ class ZipShell : public Shell {
 
   // The exit status given to a refused archive.
   static constexpr int kRefusedArchive = 80;
+  // An archive whose entries unpack to more bytes than this is refused
+  // before anything is written (the sizes its headers claim are not trusted).
+  int64_t MaximumUnpackedBytes = int64_t{2} * 1024 * 1024 * 1024;
 
  protected:
   void Event_Completed() override;

@@ -162,7 +162,7 @@ void HTTPSecureSocket::Start(const std::string& method, const std::string& url, 
     r->received += chunk.size();
     if (r->file) {
       if (r->file->write(chunk) != chunk.size()) return r->Fail(kErrorWriteFile);
-    } else if (r->received > kMaximumReplyBytes) {
+    } else if (r->received > MaximumReplyBytes) {
       return r->Fail(kErrorLostConnection);
     } else {
       r->body.append(chunk.constData(), static_cast<size_t>(chunk.size()));

@@ -35,8 +35,11 @@ class HTTPSecureSocket {
   bool Secure = false;
   int Port = 80;
   int ConnectionType = 3;  // 3: TLS 1.2 or later
-  // Replies kept in memory (not downloads into a file) longer than this fail.
+  // Replies kept in memory (not downloads into a file) longer than
+  // MaximumReplyBytes fail; a caller that knows its replies are small sets
+  // a lower bound.
   static constexpr int64_t kMaximumReplyBytes = 64 * 1024 * 1024;
+  int64_t MaximumReplyBytes = kMaximumReplyBytes;
 
   virtual void Get(const std::string& url);
   virtual void Get(const std::string& url, const FolderItemPtr& file);
