@@ -161,6 +161,7 @@ void HTTPSecureSocket::Start(const std::string& method, const std::string& url, 
     if (chunk.isEmpty() || r->failed) return;
     r->received += chunk.size();
     if (r->file) {
+      if (r->received > MaximumDownloadBytes) return r->Fail(kErrorLostConnection);
       if (r->file->write(chunk) != chunk.size()) return r->Fail(kErrorWriteFile);
     } else if (r->received > MaximumReplyBytes) {
       return r->Fail(kErrorLostConnection);

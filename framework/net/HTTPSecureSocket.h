@@ -59,6 +59,10 @@ class HTTPSecureSocket {
   int HTTPStatusCode() const { return mStatus; }
   std::shared_ptr<InternetHeaders> PageHeaders() const { return mHeaders; }
   int LastErrorCode() const { return mErrorCode; }
+  // Downloads into a file fail (like a lost connection) past this many bytes:
+  // a hostile or intercepted server could otherwise fill the disk.
+  static constexpr int64_t kMaximumDownloadBytes = int64_t{2} * 1024 * 1024 * 1024;
+  int64_t MaximumDownloadBytes = kMaximumDownloadBytes;
 
   std::function<void(int64_t bytesReceived, int64_t totalBytes, const std::string& newData)> ReceiveProgress;
   std::function<void(const std::string& url, int status, const std::shared_ptr<InternetHeaders>& headers,

@@ -198,6 +198,34 @@ TEST(HTTPSSocket, AsynchronousDownloadWithProgress) {
   EXPECT_EQ(socket.LastErrorCode(), 102);
 }
 
+TEST(HTTPSSocket, ADownloadPastItsLimitFails) {
+  LocalHttpServer server([](const HttpRequest&) {
+    HttpResponse response = HttpResponse::Text(200, std::string(300000, 'x'));
+    response.chunkSize = 10000;
+    return response;
+  });
+  TempDir dir;
+  Ovra::HTTPSSocket socket;
+  socket.MaximumDownloadBytes = 100000;
+  int completions = 0;
+  std::vector<int> errors;
+  socket.DownloadComplete = [&](const std::string&, int, const std::shared_ptr<InternetHeaders>&,
+                                const FolderItemPtr&) { ++completions; };
+  socket.Error = [&](int code) { errors.push_back(code); };
+  socket.Get(server.Url("/a.zip"), dir.Child("a.zip"));
+  ASSERT_TRUE(WaitUntil([&] { return completions + errors.size() > 0; }));
+  WaitUntil([] { return false; }, 100);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(errors, std::vector<int>{102});
+  EXPECT_LE(dir.Child("a.zip")->Length(), 100000);
+
+  EXPECT_FALSE(socket.Get(server.Url("/a.zip"), dir.Child("b.zip"), 5));
+  EXPECT_EQ(socket.LastErrorCode(), 102);
+  socket.MaximumDownloadBytes = 300000;
+  EXPECT_TRUE(socket.Get(server.Url("/a.zip"), dir.Child("c.zip"), 5));
+  EXPECT_EQ(dir.Child("c.zip")->Length(), 300000);
+}
+
 TEST(HTTPSSocket, DisconnectEndsADownloadWithoutEvents) {
   LocalHttpServer server([](const HttpRequest&) {
     HttpResponse response = HttpResponse::Text(200, std::string(200000, 'x'));
