@@ -16,6 +16,16 @@
 
 namespace {
 
+// Each cell keeps the exact bytes it was given beside the text it shows: a
+// table name that is not valid UTF-8 shows with a replacement character, and
+// must still read back unchanged to find its table.
+constexpr int kBytesRole = Qt::UserRole;
+
+void SetCellText(QTreeWidgetItem& item, int column, const std::string& text) {
+  item.setText(column, QString::fromStdString(text));
+  item.setData(column, kBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 Qt::Alignment HorizontalAlignment(int alignment) {
   switch (alignment) {
     case Listbox::AlignCenter:
@@ -248,10 +258,9 @@ void Listbox::ColumnAlignment(int column, int alignment) {
 void Listbox::AddRow(const std::string& text) { AddRow(std::vector<std::string>{text}); }
 
 void Listbox::AddRow(const std::vector<std::string>& cells) {
-  QStringList texts;
-  texts.reserve(static_cast<qsizetype>(cells.size()));
-  for (const auto& cell : cells) texts.append(QString::fromStdString(cell));
-  Tree()->addTopLevelItem(new QTreeWidgetItem(texts));
+  auto* item = new QTreeWidgetItem;
+  for (size_t column = 0; column < cells.size(); ++column) SetCellText(*item, static_cast<int>(column), cells[column]);
+  Tree()->addTopLevelItem(item);
   mLastIndex = Tree()->topLevelItemCount() - 1;
 }
 
@@ -274,12 +283,13 @@ void Listbox::CheckCell(int row, int column) const {
 
 std::string Listbox::Cell(int row, int column) const {
   CheckCell(row, column);
-  return Tree()->topLevelItem(row)->text(column).toStdString();
+  QByteArray bytes = Tree()->topLevelItem(row)->data(column, kBytesRole).toByteArray();
+  return bytes.toStdString();
 }
 
 void Listbox::Cell(int row, int column, const std::string& text) {
   CheckCell(row, column);
-  Tree()->topLevelItem(row)->setText(column, QString::fromStdString(text));
+  SetCellText(*Tree()->topLevelItem(row), column, text);
 }
 
 bool Listbox::RaiseCellClick(int row, int column, int x, int y) {

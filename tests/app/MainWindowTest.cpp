@@ -120,6 +120,14 @@ TEST_F(MainWindowTest, ClickingATableShowsItsColumnsWithTypeWordsAndTheKeyMark) 
   EXPECT_TRUE(TestDialogs().messages.empty());
 }
 
+TEST_F(MainWindowTest, ATableWhoseNameIsNotUtf8StillShowsItsColumns) {
+  Load(MakeDatabase(dir.Child("bytes.sqlite"), "CREATE TABLE \"bad\xffname\" (a INTEGER PRIMARY KEY, b TEXT);"));
+  ASSERT_EQ(Rows(window->lbTables()), (std::vector<std::string>{"bad\xffname"}));
+  ClickTable(0);
+  EXPECT_EQ(Rows(window->lbCols(), 0), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Rows(window->lbCols(), 2), (std::vector<std::string>{"Y", " "}));
+}
+
 TEST_F(MainWindowTest, TheKeyRowIsPaintedRedAndBold) {
   Load(Shop());
   ClickTable(3);

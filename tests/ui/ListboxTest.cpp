@@ -52,6 +52,17 @@ TEST_F(ListboxTest, RowsAndCells) {
   EXPECT_EQ(list->LastIndex(), -1);
 }
 
+TEST_F(ListboxTest, CellsReadBackTheExactBytesTheyWereGiven) {
+  list->ColumnCount(2);
+  const std::string texts[] = {std::string("bad\xffname"), std::string("nul\0inside", 10), "tab\there", "\xc3"};
+  for (const std::string& text : texts) {
+    list->AddRow(text);
+    list->Cell(list->LastIndex(), 1, text);
+    EXPECT_EQ(list->Cell(list->LastIndex(), 0), text);
+    EXPECT_EQ(list->Cell(list->LastIndex(), 1), text);
+  }
+}
+
 TEST_F(ListboxTest, InitialValueHoldsTheHeadingsSeparatedByTabs) {
   list->ColumnCount(3);
   list->HasHeading(true);
