@@ -10,6 +10,7 @@
 #include "framework/core/BuildSettings.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Text.h"
+#include "framework/core/UnhandledException.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/DialogService.h"
@@ -25,7 +26,10 @@
 std::function<void(const std::string&)> Main::UpdateCheck = Ovra::OvraCheck;
 
 void Main::Event_Open() {
-  UpdateCheck("Vantrel");
+  // A failing check is reported as any unhandled exception is, and the window
+  // still sets itself up: otherwise it would keep the placeholder version and
+  // offer its actions without a database.
+  RunEventHandler([] { UpdateCheck("Vantrel"); });
   iBar().SetPanelText(2,
                       "Version " + Str(BuildSettings::MajorVersion) + "." + Str(BuildSettings::MinorVersion) + "." +
                           Str(BuildSettings::BugVersion),

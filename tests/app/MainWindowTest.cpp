@@ -33,6 +33,22 @@ TEST_F(MainWindowTest, OpeningChecksForUpdatesThenShowsTheVersionAndAnEmptyState
   EXPECT_EQ(checks.size(), 1u);
 }
 
+TEST_F(MainWindowTest, AFailingUpdateCheckIsReportedAndTheWindowStillSetsItselfUp) {
+  window->Close();
+  ReleaseClosedWindows();
+  Main::UpdateCheck = [](const std::string&) { throw IOException("Cannot create the folder."); };
+  window = Main::Instance();
+  ASSERT_EQ(TestDialogs().messages.size(), 1u);
+  EXPECT_EQ(TestDialogs().messages[0].rfind("An exception of class IOException was not handled.", 0), 0u);
+  EXPECT_EQ(window->iBar().GetPanelText(2).rfind("Version ", 0), 0u);
+  EXPECT_NE(window->iBar().GetPanelText(2), "Version x.x.x");
+  EXPECT_EQ(window->dbName().Text(), "");
+  EXPECT_EQ(ROVoriZivu::databaseName, "");
+  EXPECT_EQ(Buttons(), kAllDisabled);
+  Load(Shop());
+  EXPECT_EQ(Buttons(), kAllEnabled);
+}
+
 TEST_F(MainWindowTest, LoadingAnSQLiteFileListsItsTablesAndEnablesTheActions) {
   Load(Shop());
   EXPECT_EQ(TestDialogs().openFilters, (std::vector<std::string>{""}));
