@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "export/DumpDB.h"
@@ -33,15 +34,17 @@ struct ExportRun {
   std::vector<std::string> messages;
 };
 
-// Opens the database as the main window does and presses the button; the
-// save dialog answers `destination`.
-ExportRun RunExport(Exporter exporter, const FolderItemPtr& database, const FolderItemPtr& destination) {
+// Opens the database as the main window does, lets `meanwhile` happen, and
+// presses the button; the save dialog answers `destination`.
+ExportRun RunExport(Exporter exporter, const FolderItemPtr& database, const FolderItemPtr& destination,
+                    const std::function<void()>& meanwhile = {}) {
   TestDialogs().Reset();
   ExportRun run;
   ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
   ROVoriZivu::db->DatabaseFile = database;
   ROVoriZivu::databaseName = "hostile";
   EXPECT_TRUE(ROVoriZivu::db->Connect()) << ROVoriZivu::db->ErrorMessage();
+  if (meanwhile) meanwhile();
   TestDialogs().saveAnswers.push_back(destination);
   try {
     switch (exporter) {
@@ -120,15 +123,20 @@ std::string LoadDump(const std::string& sql, const FolderItemPtr& into) {
   return message;
 }
 
+// The SQL dump of the database loads into a new one with the same content.
+void CheckSqlDumpReloads(const TempDir& dir, const FolderItemPtr& database) {
+  auto out = dir.Child("out.sql");
+  ExportRun run = RunExport(Exporter::Sql, database, out);
+  ASSERT_EQ(run.errorClass, "") << run.error;
+  auto copy = dir.Child("reloaded.db");
+  EXPECT_EQ(LoadDump(ReadFile(out), copy), "");
+  EXPECT_EQ(Content(copy), Content(database));
+}
+
 void CheckOutputs(const TempDir& dir, const FolderItemPtr& database, size_t tables) {
   {
     SCOPED_TRACE("SQL dump");
-    auto out = dir.Child("out.sql");
-    ExportRun run = RunExport(Exporter::Sql, database, out);
-    ASSERT_EQ(run.errorClass, "") << run.error;
-    auto copy = dir.Child("reloaded.db");
-    EXPECT_EQ(LoadDump(ReadFile(out), copy), "");
-    EXPECT_EQ(Content(copy), Content(database));
+    CheckSqlDumpReloads(dir, database);
   }
   {
     SCOPED_TRACE("JSON dump");
@@ -196,31 +204,19 @@ TEST(HostileExport, DatabaseLockedAfterItWasOpened) {
   for (Exporter exporter : kExporters) {
     SCOPED_TRACE(NameOf(exporter));
     WriteFile(existing, "old content");
-    TestDialogs().Reset();
-    ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-    ROVoriZivu::db->DatabaseFile = database;
-    ASSERT_TRUE(ROVoriZivu::db->Connect());
     // Another program takes the file for itself between opening and the export.
     OtherConnection writer(database);
-    writer.Exec("pragma locking_mode = exclusive; begin exclusive; delete from rows;");
-    TestDialogs().saveAnswers.push_back(existing);
-    std::string errorClass;
-    try {
-      switch (exporter) {
-        case Exporter::Sql: ROVoriZivu::DumpDB{ROVoriZivu::db}; break;
-        case Exporter::Json: ROVoriZivu::DumpJSON{ROVoriZivu::db}; break;
-        case Exporter::Excel: dumpExcel(ROVoriZivu::db).toFile(existing); break;
-      }
-    } catch (const RuntimeException& e) {
-      errorClass = e.ClassName();
-    }
+    ExportRun run = RunExport(exporter, database, existing, [&] {
+      writer.Exec("pragma locking_mode = exclusive; begin exclusive; delete from rows;");
+    });
+    const std::string& errorClass = run.errorClass;
     if (exporter == Exporter::Excel) {
       // It reads the table list without connecting again: the read fails.
       EXPECT_EQ(errorClass, "DatabaseException");
       EXPECT_EQ(ReadFile(existing), "old content");
     } else {
       EXPECT_EQ(errorClass, "");
-      EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"Unable to connect."});
+      EXPECT_EQ(run.messages, std::vector<std::string>{"Unable to connect."});
       // The SQL dump has no line and writes nothing; the JSON dump writes the
       // document without tables it was asked for.
       if (exporter == Exporter::Sql) {
@@ -228,7 +224,6 @@ TEST(HostileExport, DatabaseLockedAfterItWasOpened) {
       }
     }
     writer.Exec("rollback;");
-    ROVoriZivu::db.reset();
   }
 }
 
@@ -277,11 +272,6 @@ TEST(HostileExport, SqlDumpOfOddSchemaTextLoadsAgain) {
     SCOPED_TRACE(fixture);
     TempDir dir;
     auto database = MakeDatabase(dir.Child("odd.db"), ReadFile(FolderItem::FromPath(FixturePath(fixture))));
-    auto out = dir.Child("out.sql");
-    ExportRun run = RunExport(Exporter::Sql, database, out);
-    ASSERT_EQ(run.errorClass, "") << run.error;
-    auto copy = dir.Child("reloaded.db");
-    EXPECT_EQ(LoadDump(ReadFile(out), copy), "");
-    EXPECT_EQ(Content(copy), Content(database));
+    CheckSqlDumpReloads(dir, database);
   }
 }

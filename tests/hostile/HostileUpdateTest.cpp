@@ -142,7 +142,7 @@ std::string DeflatedZip(const std::string& name, const std::string& data, uint32
   packed.resize(stream.total_out);
   deflateEnd(&stream);
   uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-  auto put = [](std::string& out, uint32_t value, int bytes) {
+  auto put = [](std::string& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
   };
   std::string out, central;
