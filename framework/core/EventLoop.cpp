@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdint>
@@ -22,6 +23,11 @@ void YieldToEventLoop() {
   int64_t now = NowMs();
   if (now - last < 15) return;
   last = now;
-  if (QCoreApplication::instance())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Input held back here waits in the toolkit's queues, and the event loop
+  // would only look at them at the next unrelated event: a close asked for
+  // during an export would then land on the user's next click. Woken, the
+  // loop handles it as soon as the running handler returns.
+  if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) dispatcher->wakeUp();
 }

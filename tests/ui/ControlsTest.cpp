@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
+#include "framework/core/EventLoop.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/Label.h"
@@ -54,6 +59,24 @@ TEST_F(ControlsTest, PushButtonRunsItsActionOnlyWhileEnabled) {
   button->Push();
   EXPECT_EQ(pressed, 2);
   EXPECT_EQ(button->Caption(), "Go");
+}
+
+// Input that a long action's yields hold back (a close asked for during an
+// export) is handled once the action returns, not at the next unrelated event:
+// the event loop does not wait after such an action.
+TEST_F(ControlsTest, AfterAnActionThatYieldedTheEventLoopDoesNotWait) {
+  auto button = Add<PushButton>("button", 10, 10, 100, 20);
+  button->Action = [](PushButton&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the yield's throttle
+    YieldToEventLoop();
+  };
+  window->Open();
+  QApplication::processEvents();
+  button->Push();
+  bool waitedForTheGuard = false;
+  QTimer::singleShot(3000, [&] { waitedForTheGuard = true; });
+  QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_FALSE(waitedForTheGuard);
 }
 
 TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerReturnAndEscape) {
