@@ -240,9 +240,7 @@ void Window::Close() {
   open.erase(std::remove(open.begin(), open.end(), self), open.end());
   auto& closed = ClosedWindows();
   closed.push_back(self);
-  if (closed.size() == 1 && QCoreApplication::instance())
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { ReleaseClosedWindows(); }, Qt::QueuedConnection);
+  if (closed.size() == 1) WhenNoEventHandlerRuns(ReleaseClosedWindows);
   mClosing = false;
 }
 

@@ -22,8 +22,9 @@ class QWidget;
 // Lifetime: a window is created with std::make_shared and opened with Open();
 // while open it is in the framework's window list, which keeps it alive.
 // Closing raises Event_Close, hides it and takes it off the list; the list lets
-// go of it once the current event has been handled, so a window may close
-// itself from its own handlers. Everything runs on the user-interface thread.
+// go of it once no event handler runs any more (not in the yield of a running
+// one), so a window may close itself from its own handlers. Everything runs on
+// the user-interface thread.
 class Window : public std::enable_shared_from_this<Window> {
  public:
   enum class PlacementType { Default, MainScreen };

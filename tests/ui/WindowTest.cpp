@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
+#include "framework/core/EventLoop.h"
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Window.h"
@@ -217,6 +221,30 @@ class ThrowingWindow : public Window {
  protected:
   void Event_Open() override { throw IOException("The disk is gone."); }
 };
+
+// A window closed while one of its handlers runs (a close request that a long
+// action's yield delivers) stays alive until that handler has returned.
+TEST_F(WindowTest, AWindowClosedDuringItsOwnHandlersYieldLivesUntilTheHandlerReturns) {
+  auto window = std::make_shared<Window>();
+  std::weak_ptr<Window> watch = window;
+  PushButton& button = window->NewControl<PushButton>("button");
+  bool aliveThroughout = true;
+  button.Action = [&](PushButton&) {
+    QCoreApplication::postEvent(watch.lock()->WindowWidget(), new QCloseEvent);
+    for (int pass = 0; pass < 3; ++pass) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the yield's throttle
+      YieldToEventLoop();
+      aliveThroughout = aliveThroughout && !watch.expired();
+    }
+  };
+  window->Open();
+  window.reset();
+  button.Push();
+  EXPECT_TRUE(aliveThroughout);
+  for (int pass = 0; pass < 5 && !watch.expired(); ++pass) QApplication::processEvents();
+  EXPECT_TRUE(watch.expired()) << "released once the handler has returned";
+  EXPECT_EQ(WindowCount(), 0u);
+}
 
 TEST_F(WindowTest, AnExceptionEscapingAHandlerIsReportedAndTheWindowStaysUsable) {
   auto window = ImplicitInstance<ThrowingWindow>();
