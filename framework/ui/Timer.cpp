@@ -9,6 +9,9 @@ struct Timer::Clock {
 };
 
 Timer::Timer() : mClock(std::make_unique<Clock>()) {
+  // Qt's default coarse timer may fire up to 5 % early: a 5-second stall
+  // time-out must never end a download that is only 4.8 seconds quiet.
+  mClock->timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&mClock->timer, &QTimer::timeout, [this] {
     // A single shot is spent before its handler runs, as the platform's is.
     if (mMode == ModeSingle) mMode = ModeOff;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QTest>
+#include <chrono>
 
 #include "framework/ui/HTMLViewer.h"
 #include "framework/ui/PopupMenu.h"
@@ -90,6 +91,22 @@ TEST_F(Controls, TimerFiresOnceAndResetPostpones) {
   WaitUntil([] { return false; }, 500);
   EXPECT_EQ(fired, 1);
   timer.Mode(Timer::ModeOff);
+}
+
+TEST_F(Controls, TimerNeverFiresEarly) {
+  // A coarse timer fires within 5 % of its period, often before it; a time-out
+  // must not. Several shots, since an early one comes only now and then.
+  Timer timer;
+  timer.Period(200);
+  std::chrono::steady_clock::time_point started, fired;
+  timer.Action = [&](Timer&) { fired = std::chrono::steady_clock::now(); };
+  for (int shot = 0; shot < 8; ++shot) {
+    fired = {};
+    started = std::chrono::steady_clock::now();
+    timer.Mode(Timer::ModeSingle);
+    ASSERT_TRUE(WaitUntil([&] { return fired != std::chrono::steady_clock::time_point{}; }, 5000));
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(fired - started).count(), 200) << "shot " << shot;
+  }
 }
 
 TEST_F(Controls, HTMLViewerAsksBeforeEveryLoad) {
