@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -225,11 +226,12 @@ TEST_F(InstallSequence, FailuresEndInTryLater) {
     std::string name;
     std::function<void(Ovra::UpdateInformation&)> prepare;
     std::string message;
+    bool logsHashes = false;  // the computed hash with the file's path, then the expected one
   } cases[] = {
       {"status 404", [&](auto&) { download = [] { return HttpResponse::Text(404, "gone"); }; },
        "An error has occurred."},
       {"wrong MD5", [&](auto& r) { r.LinuxBinary->Hash = "0123456789abcdef0123456789abcdef"; },
-       "The downloaded file appears to be corrupted."},
+       "The downloaded file appears to be corrupted.", true},
       {"no record hash", [&](auto& r) { r.LinuxBinary->Hash = ""; }, "The downloaded file appears to be corrupted."},
       {"connection failure", [&](auto& r) { r.LinuxBinary->URL = "http://127.0.0.1:1/Vantrel.zip"; },
        "An error has occurred.  (102)"},
@@ -259,10 +261,18 @@ TEST_F(InstallSequence, FailuresEndInTryLater) {
     c.prepare(*record);
     auto window = Show({record});
     auto before = Names(SpecialFolder::Temporary());
+    testing::internal::CaptureStderr();
     window->btnOK().Push();
-    ASSERT_TRUE(WaitUntil([&] { return Settled(*window); }));
+    bool settled = WaitUntil([&] { return Settled(*window); });
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled);
     EXPECT_EQ(window->CurrentStage, Stage::ShowingError);
     EXPECT_EQ(window->lblInstallMessage().Text(), c.message);
+    if (c.logsHashes) {
+      std::string lines =
+          Md5(dir, archive) + " " + window->DownloadFile->NativePath() + "\n" + record->LinuxBinary->Hash + "\n";
+      EXPECT_NE(log.find(lines), std::string::npos) << log;
+    }
     EXPECT_TRUE(window->lblInstallMessage().Visible());
     EXPECT_FALSE(window->pbProgress().Visible());
     EXPECT_FALSE(window->btnOK().Enabled());
@@ -280,18 +290,22 @@ TEST_F(InstallSequence, FailuresEndInTryLater) {
 TEST_F(InstallSequence, ADownloadWithoutProgressForFiveSecondsTimesOut) {
   download = NeverAnswer;
   auto window = Show({Record("1.2")});
+  auto pressed = std::chrono::steady_clock::now();
   window->btnOK().Push();
   ASSERT_TRUE(WaitUntil([&] { return Settled(*window); }, 15000));
+  // Never before the five seconds are up (a loaded machine only makes it later).
+  EXPECT_GE(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(5));
   EXPECT_EQ(window->lblInstallMessage().Text(), "The operation has timed out.");
   EXPECT_FALSE(window->hsSocket().IsConnected());
 }
 
 TEST_F(InstallSequence, EveryProgressRestartsTheStallTimer) {
-  // Two pieces, each after three seconds: no five seconds without progress.
+  // Four pieces, one every 1.5 seconds: six seconds in all, but never five
+  // without progress, with room to spare on a loaded machine.
   download = [this] {
     HttpResponse response = HttpResponse::Text(200, archive);
-    response.chunkSize = archive.size() / 2 + 1;
-    response.chunkDelayMs = 3000;
+    response.chunkSize = archive.size() / 4 + 1;
+    response.chunkDelayMs = 1500;
     return response;
   };
   auto window = Show({Record("1.2")});
