@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -133,11 +136,24 @@ TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
     FolderItemPtr oldBundle = MakeBundle(apps, c.oldName, "my tool", "version 1", oldRecord);
     FolderItemPtr newBundle = MakeBundle(decompressed, c.newName, "tool 2", "version 2", newRecord);
     OverrideExecutableFile(oldBundle->Child("Contents")->Child("MacOS")->Child("my tool"));
+    // The script exists while the release waits its second for the script to
+    // start: look at its permissions then.
+    int scriptMode = -1;
+    QTimer peek;
+    QObject::connect(&peek, &QTimer::timeout, [&] {
+      for (const auto& item : SpecialFolder::Temporary()->Children())
+        if (FolderItemPtr script = item->Child("ovra_updater.sh"); script->Exists()) scriptMode = script->Permissions();
+    });
+    peek.start(20);
+    mode_t mask = ::umask(027);
     {
       auto initiater = std::make_shared<UpdateInitiater>();
       initiater->ReplacementAppFolder = newBundle;
       initiater->ReplacementExecutableName = "tool 2";
     }
+    ::umask(mask);
+    peek.stop();
+    EXPECT_EQ(scriptMode, 0751) << "execute for everyone added, the other bits kept";
     std::vector<std::string> expected = {"version 2", "--ovra-success", Ovra::AppVersionString()};
     EXPECT_EQ(WaitForLaunch(newRecord), expected);
     // The script removes its own folder last.
@@ -199,6 +215,42 @@ TEST_F(ReplacementScript, DisarmedOrUnsafeInitiaterStartsNothing) {
   EXPECT_FALSE(newRecord->Exists());
   EXPECT_EQ(Label(apps->Child("Tool.app")), "version 1");
   EXPECT_EQ(Label(newBundle), "version 2");
+}
+
+TEST_F(ReplacementScript, LogsEveryStepOfAReplacement) {
+  FolderItemPtr tempFolder = MakeFolder("script");
+  FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+  FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+  ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
+                                                    .Executable = "tool",
+                                                    .Version = "1.0 beta",
+                                                    .NewBundle = newBundle,
+                                                    .NewExecutable = "tool",
+                                                    .TempFolder = tempFolder,
+                                                    .MarkerFile = dir.Child("marker")}),  // the application has gone
+                                tempFolder);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(WaitForLaunch(newRecord), (std::vector<std::string>{"version 2", "--ovra-success", "1.0 beta"}));
+  ASSERT_EQ(run.log.size(), 8u);
+  // The old bundle is moved aside as Tool, a hyphen, a 14-digit time stamp and .app.
+  std::smatch renamed;
+  ASSERT_TRUE(std::regex_match(run.log[1], renamed,
+                               std::regex("Renaming old application Tool\\.app to (Tool-[0-9]{14}\\.app)")))
+      << run.log[1];
+  std::vector<std::string> expected = {
+      "STARTING UPDATE OF Tool.app",
+      run.log[1],
+      "...confirmed",
+      "Moving new application " + newBundle->NativePath() + " to folder " + apps->NativePath(),
+      "...confirmed",
+      "Removing old application " + renamed[1].str(),
+      "Starting new application at " + apps->NativePath() + "/Tool.app",
+      "Removing temp folder",
+  };
+  EXPECT_EQ(run.log, expected);
+  EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+  EXPECT_EQ(Label(apps->Child("Tool.app")), "version 2");
+  EXPECT_FALSE(tempFolder->Exists());
 }
 
 TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
