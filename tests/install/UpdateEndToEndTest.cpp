@@ -31,26 +31,35 @@ bool ServerAnswers() {
 
 // tools/dev-update-server.sh on the bundles' port, with a body and a folder of
 // archives; in a process group of its own so that stopping it stops its
-// HTTP server too.
+// HTTP server too. Its output, the requests it served among it, goes to log.
 class DevUpdateServer {
  public:
-  DevUpdateServer(const std::string& body, const std::string& folder) {
+  DevUpdateServer(const std::string& body, const std::string& folder, const fs::path& log) : mLog(log) {
     if (ServerAnswers()) throw std::runtime_error("port " + std::to_string(kPort) + " is taken");
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VANTREL_DEV_UPDATE_PORT", QString::number(kPort));
     mProcess.setProcessEnvironment(environment);
     mProcess.setChildProcessModifier([] { ::setpgid(0, 0); });
-    mProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    mProcess.setStandardOutputFile(QString::fromStdString(log.string()));
     mProcess.start(VANTREL_SOURCE_DIR "/tools/dev-update-server.sh",
                    {QString::fromStdString(body), QString::fromStdString(folder)});
-    if (!WaitUntil(ServerAnswers, 10000)) throw std::runtime_error("the development update server did not start");
+    if (!WaitUntil(ServerAnswers, 10000))
+      throw std::runtime_error("the development update server did not start:\n" + Log());
   }
   ~DevUpdateServer() {
     if (mProcess.processId() > 0) ::kill(-static_cast<pid_t>(mProcess.processId()), SIGTERM);
     mProcess.waitForFinished(5000);
+    // The HTTP server may close its port a moment after the script has gone.
+    WaitUntil([] { return !ServerAnswers(); }, 10000);
   }
 
+  std::string Log() const { return fs::exists(mLog) ? ReadFile(FolderItem::FromPath(mLog.string())) : ""; }
+  // The update check has fetched the packet.
+  bool ServedPacket() const { return Log().find("GET /vantrel/UpdateInformation.html") != std::string::npos; }
+
  private:
+  fs::path mLog;
   QProcess mProcess;
 };
 
@@ -101,9 +110,13 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
   fs::create_directories(archives);
   {
     // The default packet of the development server offers nothing newer.
-    DevUpdateServer server(VANTREL_SOURCE_DIR "/tools/dev-update/NothingNewer.json", archives.string());
+    DevUpdateServer server(VANTREL_SOURCE_DIR "/tools/dev-update/NothingNewer.json", archives.string(),
+                           fs::path(dir.Path()) / "server-1.log");
     StartVersion1();
-    EXPECT_FALSE(application.waitForFinished(4000)) << Dialogs();
+    // However long a loaded machine takes to start it, the check has run
+    // before the answer counts; a dialog would then show at once.
+    ASSERT_TRUE(WaitUntil([&] { return server.ServedPacket(); }, 60000)) << server.Log();
+    EXPECT_FALSE(application.waitForFinished(3000)) << Dialogs();
     EXPECT_EQ(Dialogs(), "");
     application.kill();
     application.waitForFinished(5000);
@@ -124,10 +137,10 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
       std::to_string(kPort) + "/vantrel/Vantrel-1.1.zip\", \"Hash\": \"" + hash +
       "\", \"ExecutableName\": \"Vantrel\"}}]";
   FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), body);
-  DevUpdateServer server(bodyFile->NativePath(), archives.string());
+  DevUpdateServer server(bodyFile->NativePath(), archives.string(), fs::path(dir.Path()) / "server-2.log");
 
   StartVersion1();
-  ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit";
+  ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit\n" << server.Log();
   EXPECT_EQ(Dialogs(), "");
   EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(application.exitCode(), 0);
