@@ -143,9 +143,13 @@ bool UpdateInitiater::RunScriptMac(const FolderItemPtr& tempFolder, const Folder
   Shell shell;
   shell.Mode = 1;
   shell.Execute("/bin/sh", {"-c", "nohup \"$1\" </dev/null >/dev/null 2>&1 &", "sh", scriptFile->NativePath()});
-  // The shell gets a second to start the script before the marker goes.
+  // The shell gets a second to start the script before the marker goes, and
+  // on a loaded machine as long as it takes to hand the script off (it ends
+  // right after): a shell stopped before that would lose the update.
   auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+  for (auto waited = std::chrono::steady_clock::duration::zero();
+       waited < std::chrono::seconds(1) || (shell.IsRunning() && waited < std::chrono::seconds(10));
+       waited = std::chrono::steady_clock::now() - start) {
     shell.Poll();
     YieldToEventLoop();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
