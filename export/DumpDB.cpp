@@ -63,6 +63,11 @@ void DumpDB::GetTables() {
           intDB->SQLSelect("select name from pragma_table_list where schema = 'main' and type = 'virtual'")) {
     for (; !virtuals->IsEOF(); virtuals->MoveNext()) mVirtualTables.insert(virtuals->Field("name").StringValue());
   }
+  if (auto objects = intDB->SQLSelect("select name from sqlite_master")) {
+    for (; !objects->IsEOF(); objects->MoveNext()) mSchemaNames.insert(Lowercase(objects->Field("name").StringValue()));
+  }
+  for (const auto& table : TableList)
+    for (const auto& field : table->Fields) mSchemaNames.insert(Lowercase(field.fieldName()));
 }
 
 void DumpDB::dumpCreateTables() {
@@ -78,7 +83,10 @@ void DumpDB::dumpCreateTables() {
     auto records = intDB->SQLSelect("select sqlite_master.sql from sqlite_master where sqlite_master.tbl_name = " +
                                     SqlStringLiteral(name) + " and sqlite_master.type = 'table'");
     if (records && !records->IsEOF()) {
-      std::string statement = NormaliseStatement(records->Field("sql").StringValue());
+      // A table's own statement can only mean its own name and columns.
+      NameSet ownNames{Lowercase(name)};
+      for (const auto& field : table->Fields) ownNames.insert(Lowercase(field.fieldName()));
+      std::string statement = NormaliseStatement(records->Field("sql").StringValue(), &ownNames);
       if (mVirtualTables.count(name)) {
         // Creating the virtual table would create fresh shadow tables, which
         // the dumped ones then collide with: enter it into the schema as it
@@ -101,7 +109,7 @@ void DumpDB::DumpSchemaOfType(const std::string& type) {
       intDB->SQLSelect("Select sqlite_master.sql From sqlite_master Where sqlite_master.type = '" + type + "'");
   if (!records) return;
   while (!records->IsEOF()) {
-    AddLine(NormaliseStatement(records->Field("sql").StringValue()));
+    AddLine(NormaliseStatement(records->Field("sql").StringValue(), &mSchemaNames));
     records->MoveNext();
     YieldToEventLoop();
   }

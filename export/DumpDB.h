@@ -7,6 +7,7 @@
 
 #include "framework/core/FolderItem.h"
 #include "framework/core/StagedFile.h"
+#include "export/SqlText.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "schema/Tabl.h"
 // Last: it checks every header included above.
@@ -44,6 +45,7 @@ class DumpDB {
   FolderItemPtr dumpFile;
   std::vector<std::shared_ptr<Tabl>> TableList;
   std::set<std::string> mVirtualTables;
+  NameSet mSchemaNames;  // every object and table column, lower-case
   std::unique_ptr<StagedFile> mStaged;
   size_t mLineCount = 0;
   std::string mLine;  // reused for every insert line

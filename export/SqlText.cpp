@@ -125,7 +125,7 @@ class StatementEnd {
 
 }  // namespace
 
-std::string NormaliseStatement(std::string_view sql) {
+std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) {
   // SQLite reads a stored statement up to its first NUL byte.
   std::string text = Trim(sql.substr(0, sql.find('\0')));
   std::string out;
@@ -159,7 +159,8 @@ std::string NormaliseStatement(std::string_view sql) {
       bool closed = end - pos >= 2 && text[end - 1] == '"';
       // Bare, the name must not run into a neighbouring word ("a"FROM).
       bool joins = (!out.empty() && IsWordByte(out.back())) || (end < text.size() && IsWordByte(text[end]));
-      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner) && !joins)
+      bool known = !knownNames || knownNames->count(Lowercase(inner)) > 0;
+      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner) && !joins && known)
         out.append(inner);
       else
         out.append(text, pos, end - pos);

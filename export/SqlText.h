@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 // Last: it checks every header included above.
 #include "framework/core/LogicGuard.h"
@@ -18,7 +19,14 @@
 // kept (up to a NUL byte and to the ";" that ends it, a trigger's body
 // included): the line holds that statement alone, as SQLite read it from
 // the schema.
-std::string NormaliseStatement(std::string_view sql);
+//
+// knownNames (lower-case) limits the unquoting to words that name a table,
+// column or other object the statement can mean: SQLite also reads a
+// double-quoted word that names nothing as a string literal (CHECK (a <>
+// "x")), and bare it would no longer load. Without the set every plain
+// name is unquoted.
+using NameSet = std::unordered_set<std::string>;
+std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames = nullptr);
 
 // A text value as an SQL expression that gives back the same bytes: a
 // quoted literal ('O''Brien'); text with line breaks keeps the statement on

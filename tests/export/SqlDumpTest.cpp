@@ -138,6 +138,31 @@ TEST_F(SqlDumpTest, StatementsAddedToTheSchemaDoNotRunOnReload) {
   EXPECT_EQ(Rows(reloaded, everything), Rows(*db, everything)) << ReadFile(dump);
 }
 
+TEST_F(SqlDumpTest, DoubleQuotedWordsThatNameNothingStayQuoted) {
+  // SQLite takes a double-quoted word that names no column for a string
+  // literal; bare, it would no longer load and the table would be lost.
+  auto db = Open(
+      "create table \"t\" (\"a\" text check (\"a\" <> \"x\"), b int default \"none\");"
+      "insert into t values ('y', 1);"
+      "create table s (status text); insert into s values ('active'), ('gone');"
+      "create view v as select * from \"s\" where status = \"active\";");
+  auto dump = Dump(db);
+  std::string text = ReadFile(dump);
+  EXPECT_NE(text.find("CREATE TABLE t (a text check (a <> \"x\"),b int default \"none\");"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("CREATE VIEW v as select * from s where status = \"active\";"), std::string::npos) << text;
+  auto reloadedFile = dir.Child("reloaded.db");
+  ASSERT_EQ(RunSqlite3(reloadedFile, dump), "exit 0\n") << text;
+  SQLiteDatabase reloaded;
+  reloaded.DatabaseFile = reloadedFile;
+  ASSERT_TRUE(reloaded.Connect());
+  for (const char* query : {"select * from t", "select * from v"})
+    EXPECT_EQ(Rows(reloaded, query), Rows(*db, query)) << query;
+  const NameSet known{"t", "a"};
+  EXPECT_EQ(NormaliseStatement("CREATE TABLE \"T\" (\"A\" CHECK (\"A\" <> \"b\"))", &known),
+            "CREATE TABLE T (A CHECK (A <> \"b\"));");
+}
+
 TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
   struct Case {
     const char* text;
