@@ -90,6 +90,23 @@ class ReplacementScript : public testing::Test {
     std::filesystem::create_directories(dir.Folder()->Path() / path);
     return FolderItem::FromPath((dir.Folder()->Path() / path).string());
   }
+
+  // The script for Tool.app (version 1) and its unpacked version 2, run by
+  // hand from its own folder with the given marker.
+  ScriptRun RunToolScript(const std::string& version, const FolderItemPtr& marker) {
+    tempFolder = MakeFolder("script");
+    oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+    newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+    return RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
+                                             .Executable = "tool",
+                                             .Version = version,
+                                             .NewBundle = newBundle,
+                                             .NewExecutable = "tool",
+                                             .TempFolder = tempFolder,
+                                             .MarkerFile = marker}),
+                         tempFolder);
+  }
+  FolderItemPtr tempFolder, oldBundle, newBundle;
 };
 
 }  // namespace
@@ -218,17 +235,7 @@ TEST_F(ReplacementScript, DisarmedOrUnsafeInitiaterStartsNothing) {
 }
 
 TEST_F(ReplacementScript, LogsEveryStepOfAReplacement) {
-  FolderItemPtr tempFolder = MakeFolder("script");
-  FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
-  FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
-  ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                                    .Executable = "tool",
-                                                    .Version = "1.0 beta",
-                                                    .NewBundle = newBundle,
-                                                    .NewExecutable = "tool",
-                                                    .TempFolder = tempFolder,
-                                                    .MarkerFile = dir.Child("marker")}),  // the application has gone
-                                tempFolder);
+  ScriptRun run = RunToolScript("1.0 beta", dir.Child("marker"));  // the application has gone
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(WaitForLaunch(newRecord), (std::vector<std::string>{"version 2", "--ovra-success", "1.0 beta"}));
   ASSERT_EQ(run.log.size(), 8u);
@@ -293,18 +300,8 @@ TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
 }
 
 TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {
-  FolderItemPtr tempFolder = MakeFolder("script");
   FolderItemPtr marker = WriteFile(dir.Child("marker file"), "");
-  FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
-  FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
-  ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                                    .Executable = "tool",
-                                                    .Version = "1.0",
-                                                    .NewBundle = newBundle,
-                                                    .NewExecutable = "tool",
-                                                    .TempFolder = tempFolder,
-                                                    .MarkerFile = marker}),
-                                tempFolder);
+  ScriptRun run = RunToolScript("1.0", marker);
   EXPECT_EQ(run.exitCode, 1);
   std::vector<std::string> expected = {"STARTING UPDATE OF Tool.app"};
   for (int counter = 10; counter >= 1; --counter)
