@@ -16,7 +16,9 @@ namespace Ovra {
 namespace {
 
 // The values arrive already single-quoted; everything else in the script
-// quotes every expansion. Messages go to the system log and, for whoever runs
+// quotes every expansion. Commands go by their full paths, never through the
+// PATH the script inherits; the basic tools by /bin, which holds them whether
+// or not the system has merged /bin into /usr/bin. Messages go to the system log and, for whoever runs
 // the script by hand, to standard error (the application discards it).
 constexpr std::string_view kTemplate = R"SCRIPT(#!/bin/bash
 # Replaces the application bundle once the application has quit, then starts
@@ -47,7 +49,7 @@ readonly false=0
 APP_PATH="$APP_PARENT/$APP_NAME"
 NEW_APP_PATH="$NEW_APP_PARENT/$NEW_APP_NAME"
 
-RENAMED_APP_NAME="$(printf '%s' "$APP_NAME" | /usr/bin/sed -E 's/\.[aA][pP][pP]//')-$(/usr/bin/date +%Y%m%d%H%M%S).app"
+RENAMED_APP_NAME="$(printf '%s' "$APP_NAME" | /bin/sed -E 's/\.[aA][pP][pP]//')-$(/bin/date +%Y%m%d%H%M%S).app"
 RENAMED_APP_PATH="$APP_PARENT/$RENAMED_APP_NAME"
 
 log_cmd "STARTING UPDATE OF $APP_NAME"
@@ -55,7 +57,7 @@ log_cmd "STARTING UPDATE OF $APP_NAME"
 COUNTER=10
 while [ -f "$PID_FILE" ]; do
   log_cmd "Checking to see if $PID_FILE exists, $COUNTER"
-  sleep 1
+  /bin/sleep 1
   COUNTER=$((COUNTER - 1))
   if [ "$COUNTER" -eq 0 ]; then
     log_cmd "ERROR: Could not update app, it never quit"
@@ -67,7 +69,7 @@ PROCEED=$true
 
 # -T: never move into a folder that happens to stand at the destination.
 log_cmd "Renaming old application $APP_NAME to $RENAMED_APP_NAME"
-if /usr/bin/mv -T -- "$APP_PATH" "$RENAMED_APP_PATH"; then
+if /bin/mv -T -- "$APP_PATH" "$RENAMED_APP_PATH"; then
   log_cmd "...confirmed"
 else
   log_cmd "Could not rename old application to $RENAMED_APP_PATH"
@@ -76,7 +78,7 @@ fi
 
 if [ "$PROCEED" -eq "$true" ]; then
   log_cmd "Moving new application $NEW_APP_PATH to folder $APP_PARENT"
-  if /usr/bin/mv -T -- "$NEW_APP_PATH" "$APP_PARENT/$NEW_APP_NAME"; then
+  if /bin/mv -T -- "$NEW_APP_PATH" "$APP_PARENT/$NEW_APP_NAME"; then
     log_cmd "...confirmed"
   else
     log_cmd "Could not move in new application"
@@ -84,9 +86,9 @@ if [ "$PROCEED" -eq "$true" ]; then
     # A move between file systems copies; a copy that failed half-way must not
     # keep the old application from its place, which this script had emptied.
     if [ "$NEW_APP_NAME" = "$APP_NAME" ] && [ -e "$APP_PATH" ]; then
-      /usr/bin/rm -fr -- "$APP_PATH"
+      /bin/rm -fr -- "$APP_PATH"
     fi
-    /usr/bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"
+    /bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"
     launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
     PROCEED=$false
   fi
@@ -94,9 +96,9 @@ fi
 
 if [ "$PROCEED" -eq "$true" ]; then
   log_cmd "Removing old application $RENAMED_APP_NAME"
-  /usr/bin/rm -fr -- "$RENAMED_APP_PATH"
+  /bin/rm -fr -- "$RENAMED_APP_PATH"
   # The folders the new version was unpacked into are empty now.
-  /usr/bin/rmdir -- "$NEW_APP_PARENT" "${NEW_APP_PARENT%/*}" 2>/dev/null
+  /bin/rmdir -- "$NEW_APP_PARENT" "${NEW_APP_PARENT%/*}" 2>/dev/null
   APP_PATH="$APP_PARENT/$NEW_APP_NAME"
   log_cmd "Starting new application at $APP_PATH"
   launch_app "$APP_PATH/Contents/MacOS/$NEW_APP_EXECUTABLE" --ovra-success "$APP_VERSION"
@@ -104,7 +106,7 @@ fi
 
 if [ "$PROCEED" -eq "$true" ]; then
   log_cmd "Removing temp folder"
-  /usr/bin/rm -fr -- "$TEMP_FOLDER_PATH"
+  /bin/rm -fr -- "$TEMP_FOLDER_PATH"
 fi
 )SCRIPT";
 

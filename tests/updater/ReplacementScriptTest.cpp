@@ -35,7 +35,7 @@ FolderItemPtr MakeBundle(const FolderItemPtr& parent, const std::string& name, c
   std::string temp = UpdateInitiater::ShellQuote(record->NativePath() + ".part");
   FolderItemPtr exe = WriteFile(bundle->Child("Contents")->Child("MacOS")->Child(executable),
                                 "#!/bin/sh\n{ printf '%s\\n' " + UpdateInitiater::ShellQuote(label) +
-                                    "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " + temp + " && mv " +
+                                    "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " + temp + " && /bin/mv " +
                                     temp + " " + UpdateInitiater::ShellPathQuote(record) + "\n");
   exe->SetPermissions(0755);
   return bundle;
@@ -62,18 +62,25 @@ std::set<std::string> Names(const FolderItemPtr& folder) {
 struct ScriptRun {
   int exitCode;
   std::vector<std::string> log;
+  std::chrono::steady_clock::duration took;
 };
 
 ScriptRun RunScriptFile(const std::string& script, const FolderItemPtr& folder) {
   FolderItemPtr file = WriteFile(folder->Child("ovra_updater.sh"), script);
   QProcess bash;
+  // The script must not depend on the PATH the application happens to have.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PATH", "/nonexistent");
+  bash.setProcessEnvironment(environment);
+  auto started = std::chrono::steady_clock::now();
   bash.start("/bin/bash", {QString::fromStdString(file->NativePath())});
   EXPECT_TRUE(bash.waitForFinished(30000));
-  // The script's own lines; the complaints of the commands it runs are left out.
+  // The script's own lines; the complaints of the commands it runs (by their
+  // paths) are left out.
   std::vector<std::string> log;
   for (auto& line : Split(bash.readAllStandardError().toStdString(), "\n"))
-    if (!line.empty() && !line.starts_with("/usr/bin/")) log.push_back(line);
-  return {bash.exitCode(), log};
+    if (!line.empty() && !line.starts_with("/")) log.push_back(line);
+  return {bash.exitCode(), log, std::chrono::steady_clock::now() - started};
 }
 
 class ReplacementScript : public testing::Test {
@@ -308,6 +315,7 @@ TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {
     expected.push_back("Checking to see if " + marker->NativePath() + " exists, " + std::to_string(counter));
   expected.push_back("ERROR: Could not update app, it never quit");
   EXPECT_EQ(run.log, expected);
+  EXPECT_GE(run.took, std::chrono::seconds(9)) << "a second between two checks";
   EXPECT_EQ(Label(apps->Child("Tool.app")), "version 1");
   EXPECT_EQ(Label(newBundle), "version 2");
   EXPECT_FALSE(oldRecord->Exists());
