@@ -16,15 +16,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-# A temporary folder of the run's own: the harnesses check that nothing is
-# left behind in it.
-export TMPDIR="$PWD/$build/fuzz/tmp"
-mkdir -p "$TMPDIR"
 
 for name in "${targets[@]}"; do
   work="$build/fuzz/work/$name"
   artifacts="$build/fuzz/artifacts/$name"
   mkdir -p "$work" "$artifacts" "fuzz/corpus/$name"
+  # A temporary folder of the target's own: the harnesses check that nothing
+  # is left behind in it.
+  export TMPDIR="$PWD/$build/fuzz/tmp/$name"
+  rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1
            -artifact_prefix="$artifacts/")
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
