@@ -63,6 +63,16 @@ bool Sound(std::string_view input) {
       sound = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok" &&
               sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
+    statement = nullptr;
+    // Statistics tables are made by ANALYZE in the dump, so only the
+    // engine's own layout of them can take their rows (hand-made ones noted).
+    const char* standard =
+        "select count(*) from sqlite_master where name like 'sqlite\\_stat%' escape '\\' and sql not in"
+        " ('CREATE TABLE sqlite_stat1(tbl,idx,stat)', 'CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)')";
+    if (sound && sqlite3_prepare_v2(db, standard, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      sound = sqlite3_column_int(statement, 0) == 0;
+    sqlite3_finalize(statement);
   }
   sqlite3_close(db);
   return sound;

@@ -135,6 +135,8 @@ void FuzzSqlNormaliser(std::string_view input) {
   if (line.empty() || line.back() != ';') fuzz::Fail("the statement does not end in ';'");
 
   // What the engine makes of the stored statement, it must make of the line.
+  // The engine's schema only holds texts that begin with "create ".
+  if (!TextEquals(input.substr(0, 7), "create ")) return;
   Memory stored, normalised;
   if (!stored.RunOne(input) || stored.Names("select name from sqlite_master").empty()) return;
   if (!normalised.RunOne(line)) fuzz::Fail("the normalised statement fails: " + line);
@@ -155,7 +157,7 @@ void FuzzSqlNormaliser(std::string_view input) {
       fuzz::Fail("the normalised statement changes the type word of " + was + ": " + line);
     // The engine keeps only the first word of a type that begins with a
     // quoted word; unquoted, the whole type counts. (Noted, left alone.)
-    bool quotedFirstWord = !was.empty() && now.starts_with(was + " ");
+    bool quotedFirstWord = !was.empty() && now.size() > was.size() && now.starts_with(was);
     // Comments inside a type count for its affinity too; a "--" comment
     // holding "*/" cannot stay on the line and goes.
     bool comment = was.find("--") != std::string::npos || was.find("/*") != std::string::npos;
