@@ -36,19 +36,27 @@ TEST(FuzzReplay, EveryTargetHasAHarnessHere) {
     EXPECT_TRUE(Harnesses().count(entry.path().stem())) << entry.path() << " is not replayed";
 }
 
-TEST(FuzzReplay, CorpusRunsClean) {
-  for (const auto& [name, harness] : Harnesses()) {
-    std::filesystem::path corpus = FuzzDir() + "/corpus/" + name;
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    size_t inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-      SCOPED_TRACE(entry.path().string());
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      EXPECT_NO_THROW(harness(bytes.str()));
-      ++inputs;
-    }
-    EXPECT_GT(inputs, 0u) << name << " has an empty corpus";
+class CorpusReplay : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusReplay, RunsClean) {
+  const auto& harness = Harnesses().at(GetParam());
+  std::filesystem::path corpus = FuzzDir() + "/corpus/" + GetParam();
+  ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+  size_t inputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_NO_THROW(harness(bytes.str()));
+    ++inputs;
   }
+  EXPECT_GT(inputs, 0u) << "the corpus is empty";
 }
+
+INSTANTIATE_TEST_SUITE_P(FuzzTargets, CorpusReplay, testing::ValuesIn([] {
+                           std::vector<std::string> names;
+                           for (const auto& [name, harness] : Harnesses()) names.push_back(name);
+                           return names;
+                         }()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
