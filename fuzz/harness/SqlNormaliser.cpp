@@ -28,14 +28,7 @@ std::string Affinity(const std::string& type) {
 // A private in-memory database for one side of the comparison.
 class Memory {
  public:
-  Memory() {
-    sqlite3_open(":memory:", &mDb);
-    // A double-quoted word that names nothing is taken for a string; bare,
-    // it would name a column. That legacy reading is compared elsewhere
-    // (hostile suite), not here: here a quoted word is a name.
-    sqlite3_db_config(mDb, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_db_config(mDb, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  }
+  Memory() { sqlite3_open(":memory:", &mDb); }
   ~Memory() { sqlite3_close(mDb); }
   Memory(const Memory&) = delete;
   Memory& operator=(const Memory&) = delete;
@@ -139,6 +132,15 @@ void FuzzSqlNormaliser(std::string_view input) {
   if (!TextEquals(input.substr(0, 7), "create ")) return;
   Memory stored, normalised;
   if (!stored.RunOne(input) || stored.Names("select name from sqlite_master").empty()) return;
+  // The names the statement can mean, as the dump gives them: a word that
+  // names nothing may be SQLite's legacy string literal and keeps its quotes.
+  NameSet names;
+  for (std::string& name : stored.Names("select lower(name) from sqlite_master")) names.insert(std::move(name));
+  for (const std::string& table : stored.Names("select name from sqlite_master where type = 'table'"))
+    for (std::string& column :
+         stored.Names("select lower(name) from pragma_table_info('" + ReplaceAll(table, "'", "''") + "')"))
+      names.insert(std::move(column));
+  line = NormaliseStatement(input, &names);
   if (!normalised.RunOne(line)) fuzz::Fail("the normalised statement fails: " + line);
   // The line must end where it ends: the dump's next line is a statement of its own.
   Memory followed;
