@@ -63,11 +63,6 @@ void DumpDB::GetTables() {
           intDB->SQLSelect("select name from pragma_table_list where schema = 'main' and type = 'virtual'")) {
     for (; !virtuals->IsEOF(); virtuals->MoveNext()) mVirtualTables.insert(virtuals->Field("name").StringValue());
   }
-  if (auto objects = intDB->SQLSelect("select name from sqlite_master")) {
-    for (; !objects->IsEOF(); objects->MoveNext()) mSchemaNames.insert(Lowercase(objects->Field("name").StringValue()));
-  }
-  for (const auto& table : TableList)
-    for (const auto& field : table->Fields) mSchemaNames.insert(Lowercase(field.fieldName()));
 }
 
 void DumpDB::dumpCreateTables() {
@@ -104,12 +99,16 @@ void DumpDB::dumpCreateTables() {
   }
 }
 
+// Indexes, views and triggers may name columns of any table, and a quoted
+// word that names none of those in its place is a string literal to SQLite:
+// their double quotes stay as stored, the only form that keeps the meaning.
 void DumpDB::DumpSchemaOfType(const std::string& type) {
+  static const NameSet kNoNames;
   auto records =
       intDB->SQLSelect("Select sqlite_master.sql From sqlite_master Where sqlite_master.type = '" + type + "'");
   if (!records) return;
   while (!records->IsEOF()) {
-    AddLine(NormaliseStatement(records->Field("sql").StringValue(), &mSchemaNames));
+    AddLine(NormaliseStatement(records->Field("sql").StringValue(), &kNoNames));
     records->MoveNext();
     YieldToEventLoop();
   }

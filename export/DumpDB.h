@@ -45,7 +45,6 @@ class DumpDB {
   FolderItemPtr dumpFile;
   std::vector<std::shared_ptr<Tabl>> TableList;
   std::set<std::string> mVirtualTables;
-  NameSet mSchemaNames;  // every object and table column, lower-case
   std::unique_ptr<StagedFile> mStaged;
   size_t mLineCount = 0;
   std::string mLine;  // reused for every insert line

@@ -150,7 +150,7 @@ TEST_F(SqlDumpTest, DoubleQuotedWordsThatNameNothingStayQuoted) {
   std::string text = ReadFile(dump);
   EXPECT_NE(text.find("CREATE TABLE t (a text check (a <> \"x\"),b int default \"none\");"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("CREATE VIEW v as select * from s where status = \"active\";"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE VIEW v as select * from \"s\" where status = \"active\";"), std::string::npos) << text;
   auto reloadedFile = dir.Child("reloaded.db");
   ASSERT_EQ(RunSqlite3(reloadedFile, dump), "exit 0\n") << text;
   SQLiteDatabase reloaded;
