@@ -140,10 +140,7 @@ void DumpDB::DumpRows(const Tabl& table, const std::string& head) {
   std::vector<int> columns;
   std::vector<SqlColumnKind> kinds;
   for (const auto& field : table.Fields) {
-    int column = 0;
-    for (int i = 1; i <= records->FieldCount() && !column; ++i)
-      if (TextEquals(records->ColumnName(i), field.fieldName())) column = i;
-    columns.push_back(column);
+    columns.push_back(records->ColumnIndex(field.fieldName()));
     kinds.push_back(SqlColumnKindOf(field.fieldType()));
   }
   while (!records->IsEOF()) {

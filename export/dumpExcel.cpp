@@ -122,12 +122,7 @@ bool dumpExcel::doTable(const std::string& tableName) {
   if (!records || records->IsEOF()) return true;
   // Columns are found by name once, not per cell.
   std::vector<int> indexes;
-  for (const auto& name : names) {
-    int index = 0;
-    for (int i = 1; i <= records->FieldCount() && !index; ++i)
-      if (TextEquals(records->ColumnName(i), name)) index = i;
-    indexes.push_back(index);
-  }
+  for (const auto& name : names) indexes.push_back(records->ColumnIndex(name));
   uint32_t row = 1;
   while (!records->IsEOF()) {
     if (row >= ExcelWriterWorksheet::kMaxRows) {

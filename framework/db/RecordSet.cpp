@@ -67,7 +67,7 @@ std::string RecordSet::ColumnName(int index) const {
   return name ? name : "";
 }
 
-DatabaseField RecordSet::Field(std::string_view name) const {
+int RecordSet::ColumnIndex(std::string_view name) const {
   int count = FieldCount();
   if (mColumnKeys.size() != static_cast<size_t>(count)) {
     mColumnKeys.clear();
@@ -84,7 +84,7 @@ DatabaseField RecordSet::Field(std::string_view name) const {
   // when no earlier column has that name.
   auto found = [&](int i) {
     mNextColumn = i + 1 < count ? i + 1 : 0;
-    return DatabaseField(this, i);
+    return i + 1;
   };
   if (mNextColumn < count) {
     const ColumnKey& hinted = mColumnKeys[static_cast<size_t>(mNextColumn)];
@@ -92,7 +92,12 @@ DatabaseField RecordSet::Field(std::string_view name) const {
   }
   for (int i = 0; i < count; ++i)
     if (TextEquals(mColumnKeys[static_cast<size_t>(i)].name, name)) return found(i);
-  return DatabaseField();
+  return 0;
+}
+
+DatabaseField RecordSet::Field(std::string_view name) const {
+  int index = ColumnIndex(name);
+  return index ? DatabaseField(this, index - 1) : DatabaseField();
 }
 
 DatabaseField RecordSet::IdxField(int index) const {

@@ -30,6 +30,8 @@ class RecordSet {
   // The column of the current row with that name (compared ignoring ASCII
   // case); an invalid field when there is none.
   DatabaseField Field(std::string_view name) const;
+  // The 1-based index of that column (the one Field(name) gives); 0 when none.
+  int ColumnIndex(std::string_view name) const;
   // The i-th column of the current row, counted from 1; invalid when out of range.
   DatabaseField IdxField(int index) const;
   std::string ColumnName(int index) const;  // 1-based
