@@ -48,7 +48,16 @@ void DumpDB::DumpDatabase() {
 
 void DumpDB::AddLine(std::string_view line) {
   auto& stream = mStaged->Stream();
-  if (mLineCount++ > 0) stream.Write(EndOfLine);
+  if (mLineCount++ == 0) {
+    // Foreign keys off, so that a child table loaded before its parent
+    // keeps its rows (the pragma does nothing inside a transaction, hence
+    // first); one transaction, so that the load is quick and a cut or
+    // failing file loads nothing. COMMIT is written by saveDump.
+    stream.WriteLine("PRAGMA foreign_keys=OFF;");
+    stream.WriteLine("BEGIN TRANSACTION;");
+  } else {
+    stream.Write(EndOfLine);
+  }
   stream.Write(line);
 }
 
@@ -180,6 +189,8 @@ void DumpDB::saveDump() {
     mStaged->Discard();
     return;
   }
+  mStaged->Stream().Write(EndOfLine);
+  mStaged->Stream().Write("COMMIT;");
   mStaged->Commit();
 }
 

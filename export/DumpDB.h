@@ -18,7 +18,8 @@ namespace ROVoriZivu {
 // The SQL text dump: a one-shot object whose constructor asks for the file
 // and writes the whole database into it as SQL that rebuilds it (create
 // statements of tables, indexes and views, one insert statement per row,
-// then the AUTOINCREMENT counters and the triggers, one statement per line).
+// then the AUTOINCREMENT counters and the triggers, one statement per line),
+// in one transaction with foreign keys off, as sqlite3's own dump loads.
 // Lines are streamed into a staged file that replaces the chosen file only
 // when the dump is complete; a dump with no line writes nothing. A read
 // error raises DatabaseException out of the constructor and writes nothing.

@@ -148,23 +148,24 @@ void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const Data
     return;
   }
   if (group == Group::Date) {
-    // A value that is no date leaves its cell empty; a date before 1900 or
-    // after 9999 has no cell form and keeps its text.
-    std::shared_ptr<Date> date = field.DateValue();
-    if (!date) return;
-    if (!ExcelWriterWorksheet::CanHoldDate(*date)) {
-      mSheet->CellText(column, row, txtFormat, field.Bytes());
-    } else if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0) {
-      mSheet->CellDateValue(column, row, dateLongFormat, *date);
-      if (!mWidened[column]) mSheet->ColumnWidth(column, kDateTimeWidth);
-      mWidened[column] = true;
-    } else {
-      mSheet->CellDateValue(column, row, dateFormat, *date);
+    // A date before 1900 or after 9999 has no cell form and keeps its text.
+    if (std::shared_ptr<Date> date = field.DateValue()) {
+      if (!ExcelWriterWorksheet::CanHoldDate(*date)) {
+        mSheet->CellText(column, row, txtFormat, field.Bytes());
+      } else if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0) {
+        mSheet->CellDateValue(column, row, dateLongFormat, *date);
+        if (!mWidened[column]) mSheet->ColumnWidth(column, kDateTimeWidth);
+        mWidened[column] = true;
+      } else {
+        mSheet->CellDateValue(column, row, dateFormat, *date);
+      }
+      return;
     }
-    return;
   }
-  // Number columns and columns of no group: the cell follows the storage
-  // class, so a text is not turned into 0 nor a REAL cut to an integer.
+  // Number columns, columns of no group and the values of a date column
+  // that are no date (text in another form, a number): the cell follows
+  // the storage class, so a text is not turned into 0 nor a REAL cut to an
+  // integer.
   switch (type) {
     case StorageClass::Null:
     case StorageClass::Blob:

@@ -93,7 +93,7 @@ std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
     ++pos;
     if (!ReadDigits(text, pos, 2, hour) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, minute))
       return nullptr;
-    if (pos < text.size()) {
+    if (pos < text.size() && text[pos] != 'Z' && text[pos] != 'z') {
       if (!Expect(text, pos, ':') || !ReadDigits(text, pos, 2, second)) return nullptr;
       if (pos < text.size() && text[pos] == '.') {
         ++pos;
@@ -102,6 +102,9 @@ std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
         if (pos == digits) return nullptr;
       }
     }
+    // A trailing "Z" marks the time as UTC, as SQLite's date functions
+    // read it; the date keeps that time of day.
+    if (pos + 1 == text.size() && (text[pos] == 'Z' || text[pos] == 'z')) ++pos;
     if (pos != text.size() || hour > 23 || minute > 59 || second > 59) return nullptr;
   }
   return std::make_shared<Date>(year, month, day, hour, minute, second);

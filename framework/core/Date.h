@@ -13,7 +13,7 @@ class Date {
   Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
   // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS" (also with
-  // "T" and fractional seconds); nothing else is a date.
+  // "T", fractional seconds and a trailing "Z"); nothing else is a date.
   static std::shared_ptr<Date> FromSQLText(std::string_view text);
 
   int Year() const { return mYear; }

@@ -1,5 +1,6 @@
 #include "framework/core/Text.h"
 
+#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -86,6 +87,18 @@ std::string Lowercase(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = AsciiLower(c);
   return result;
+}
+
+std::string CaseFolded(std::string_view text) {
+  // Qt folds one character to one; the full lower- and upper-case mappings
+  // first bring in the folds to several ("ß" to "ss", "ﬁ" to "fi"). Dotless
+  // "ı" meets "i" on the way, which only makes more names alike.
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+      .toLower()
+      .toUpper()
+      .toLower()
+      .toCaseFolded()
+      .toStdString();
 }
 
 bool TextEquals(std::string_view a, std::string_view b) {

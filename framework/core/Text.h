@@ -28,6 +28,11 @@ std::string RTrim(std::string_view text);
 std::string Uppercase(std::string_view text);
 std::string Lowercase(std::string_view text);
 
+// Full Unicode case folding ("Ä" and "ä" alike, "ß" and "ẞ" as "ss"), for
+// names compared without letter case; not for display. Malformed UTF-8
+// reads as U+FFFD.
+std::string CaseFolded(std::string_view text);
+
 // The platform's text equality: ASCII letter case is ignored.
 bool TextEquals(std::string_view a, std::string_view b);
 

@@ -58,10 +58,11 @@ ExcelWriterFormatPtr ExcelWriterWorkbook::AddFormat() {
 }
 
 bool ExcelWriterWorkbook::NameTaken(const std::string& name) const {
-  std::string lower = Lowercase(name);
-  // Spreadsheet programs keep "History" for a sheet of their own and refuse
-  // a workbook whose sheet has that name.
-  return lower == "history" || mSheetNames.count(lower) != 0;
+  // Spreadsheet programs tell sheet names apart without letter case in any
+  // script, keep "History" for a sheet of their own, and refuse a workbook
+  // that breaks either rule.
+  std::string folded = CaseFolded(name);
+  return folded == "history" || mSheetNames.count(folded) != 0;
 }
 
 std::string ExcelWriterWorkbook::ValidSheetName(const std::string& name) const {
@@ -92,7 +93,7 @@ ExcelWriterWorksheetPtr ExcelWriterWorkbook::AddWorksheet(const std::string& she
     name = ValidSheetName(sheetName);
   lxw_worksheet* sheet = workbook_add_worksheet(mWorkbook, name.c_str());
   if (!sheet) throw IOException("Cannot add the worksheet \"" + name + "\".");
-  mSheetNames.insert(Lowercase(name));
+  mSheetNames.insert(CaseFolded(name));
   mSheets.push_back(std::make_shared<ExcelWriterWorksheet>(sheet));
   return mSheets.back();
 }

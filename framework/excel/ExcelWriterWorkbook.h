@@ -31,9 +31,9 @@ class ExcelWriterWorkbook {
   ExcelWriterWorksheetPtr AddWorksheet(const std::string& sheetName);
   // A valid sheet name derived from name, unique among the sheets so far:
   // valid UTF-8, none of [ ] : * ? / \ nor control characters, no apostrophe at either end, at most
-  // 31 characters, different (ignoring ASCII letter case) from every earlier
-  // name and from the reserved "History", with "~2", "~3", ... appended
-  // where needed.
+  // 31 characters, different (ignoring letter case, by full Unicode case
+  // folding) from every earlier name and from the reserved "History", with
+  // "~2", "~3", ... appended where needed.
   std::string ValidSheetName(const std::string& name) const;
   // Writes the workbook; raises IOException when it cannot be written.
   void Close();
@@ -43,7 +43,7 @@ class ExcelWriterWorkbook {
   bool NameTaken(const std::string& name) const;
 
   lxw_workbook* mWorkbook;
-  std::unordered_set<std::string> mSheetNames;  // lower-cased, for the uniqueness rule
+  std::unordered_set<std::string> mSheetNames;  // case-folded, for the uniqueness rule
   std::vector<ExcelWriterFormatPtr> mFormats;
   std::vector<ExcelWriterWorksheetPtr> mSheets;
 };

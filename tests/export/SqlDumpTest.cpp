@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "export/DumpDB.h"
 #include "export/SqlText.h"
 #include "framework/core/Exceptions.h"
@@ -69,6 +71,8 @@ TEST_F(SqlDumpTest, WritesOneStatementPerLineInOrder) {
       "create trigger t after delete on b begin delete from person; end;");
   auto lines = Lines(Dump(db));
   const std::vector<std::string> expected = {
+      "PRAGMA foreign_keys=OFF;",
+      "BEGIN TRANSACTION;",
       "CREATE TABLE b (k text primary key);",
       "CREATE TABLE person (id integer,name text,born date,amount currency,score double);",
       "CREATE INDEX person_name on person (name);",
@@ -78,12 +82,60 @@ TEST_F(SqlDumpTest, WritesOneStatementPerLineInOrder) {
       "insert into person (id,name,born,amount,score) values (7,'Ann',NULL,12.5000,1.0);",
       "insert into person (id,name,born,amount,score) values (0,'O''Brien','1999-12-31',3,0.1);",
       "CREATE TRIGGER t after delete on b begin delete from person; end;",
+      "COMMIT;",
   };
   // b gets a row only now, so that its line stands where a row of b stands.
   MakeDatabase(dir.Child("fixture.db"), "insert into b values ('x');");
   lines = Lines(Dump(db, "again.sql"));
   EXPECT_EQ(lines, expected);
   EXPECT_NE(ReadFile(dir.Child("again.sql")).back(), '\n');  // no line end after the last line
+}
+
+TEST_F(SqlDumpTest, LoadsWholeWithForeignKeysOnAndNotAtAllWhenCut) {
+  // The child table comes before its parent in name order.
+  auto db = Open(
+      "pragma foreign_keys = on;"
+      "create table artist (id integer primary key, name text);"
+      "create table album (id integer primary key, artist integer not null references artist (id), title text);"
+      "insert into artist values (1, 'A'), (2, 'B');"
+      "insert into album values (1, 1, 'x'), (2, 2, 'y'), (3, 1, 'z');");
+  std::string dump = ReadFile(Dump(db));
+  const std::string loaderSetting = "PRAGMA foreign_keys=ON;\n";
+  const char* content =
+      "select (select group_concat(id || name) from artist), (select group_concat(id || artist || title) from album)";
+  const char* nothing = "select count(*) from sqlite_master";
+
+  auto throughShell = dir.Child("shell.db");
+  ASSERT_EQ(RunSqlite3(throughShell, WriteFile(dir.Child("fk.sql"), loaderSetting + dump)), "exit 0\n") << dump;
+  auto throughLibrary = MakeDatabase(dir.Child("library.db"), loaderSetting + dump);
+  for (const auto& file : {throughShell, throughLibrary}) {
+    SQLiteDatabase loaded;
+    loaded.DatabaseFile = file;
+    ASSERT_TRUE(loaded.Connect()) << file->NativePath();
+    EXPECT_EQ(Rows(loaded, content), Rows(*db, content)) << file->NativePath();
+  }
+
+  // Cut after the child's rows (a file that loads without an error) and in
+  // the middle of a parent's row.
+  size_t childRows = dump.find("insert into artist");
+  ASSERT_NE(childRows, std::string::npos) << dump;
+  for (size_t cut : {childRows, childRows + 20}) {
+    std::string part = loaderSetting + dump.substr(0, cut);
+    auto shell = dir.Child("cut-shell-" + Str(int64_t(cut)) + ".db");
+    RunSqlite3(shell, WriteFile(dir.Child("cut.sql"), part));
+    auto library = dir.Child("cut-library-" + Str(int64_t(cut)) + ".db");
+    try {
+      MakeDatabase(library, part);
+    } catch (const std::runtime_error&) {
+      // The cut statement fails; what came before must not stay either.
+    }
+    for (const auto& file : {shell, library}) {
+      SQLiteDatabase loaded;
+      loaded.DatabaseFile = file;
+      ASSERT_TRUE(loaded.Connect()) << file->NativePath();
+      EXPECT_EQ(Rows(loaded, nothing), Rows(loaded, "select 0")) << file->NativePath() << "\n" << part;
+    }
+  }
 }
 
 TEST_F(SqlDumpTest, NormalisesCreateStatementsOutsideQuotes) {
@@ -148,8 +200,7 @@ TEST_F(SqlDumpTest, DoubleQuotedWordsThatNameNothingStayQuoted) {
       "create view v as select * from \"s\" where status = \"active\";");
   auto dump = Dump(db);
   std::string text = ReadFile(dump);
-  EXPECT_NE(text.find("CREATE TABLE t (a text check (a <> \"x\"),b int default \"none\");"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("CREATE TABLE t (a text check (a <> \"x\"),b int default \"none\");"), std::string::npos) << text;
   EXPECT_NE(text.find("CREATE VIEW v as select * from \"s\" where status = \"active\";"), std::string::npos) << text;
   auto reloadedFile = dir.Child("reloaded.db");
   ASSERT_EQ(RunSqlite3(reloadedFile, dump), "exit 0\n") << text;

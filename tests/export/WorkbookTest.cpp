@@ -170,14 +170,13 @@ TEST_F(WorkbookTest, HoldsEveryValueInATypedCell) {
           expected[ref] = text();  // whatever is stored, as its text
           continue;
         }
-        if (isDate) {
-          // A date cell, the text of a date a workbook cannot hold, or
-          // nothing for a value that is no date.
-          auto date = field.DateValue();
-          if (date && date->Year() >= 1900) {
+        if (auto date = isDate ? field.DateValue() : nullptr) {
+          // A date cell, or the text of a date a workbook cannot hold; a
+          // value that is no date is written as in a number column.
+          if (date->Year() >= 1900) {
             bool long_ = date->Hour() || date->Minute() || date->Second();
             expected[ref] = {"n", long_ ? kDateTime : kDate, RoundTripDouble(Serial(*date))};
-          } else if (date) {
+          } else {
             expected[ref] = text();
           }
           continue;
@@ -238,19 +237,60 @@ TEST_F(WorkbookTest, FormatsWidthsAndTheDateWidthRule) {
   EXPECT_EQ(book.cells[0].at("I3").type, "inlineStr");  // text in a column of no group
   EXPECT_EQ(book.cells[0].count("H4"), 0u);             // NULL: no cell
 
-  // A text column shows what is stored as text; a number column keeps a
-  // text as text and a REAL as it is; a value that is no date, or a BLOB in
-  // a number column, leaves its cell empty.
-  const std::map<std::string, Cell> last = {{"A5", {"inlineStr", "", "0"}},
-                                            {"B5", {"inlineStr", "", "abc"}},
-                                            {"C5", {"n", kCurrency, "2.5"}},
-                                            {"G5", {"n", kDouble, "2.5"}}};
+  // A text column shows what is stored as text; a number column, and a date
+  // column for a value that is no date, keeps a text as text and a number
+  // as it is; a BLOB in a number column leaves its cell empty.
+  const std::map<std::string, Cell> last = {{"A5", {"inlineStr", "", "0"}},   {"B5", {"inlineStr", "", "abc"}},
+                                            {"C5", {"n", kCurrency, "2.5"}},  {"E5", {"inlineStr", "", "no date"}},
+                                            {"F5", {"n", kInteger, "45000"}}, {"G5", {"n", kDouble, "2.5"}}};
   for (const auto& [ref, cell] : last) {
     EXPECT_EQ(book.cells[0].at(ref).type, cell.type) << ref;
     EXPECT_EQ(book.cells[0].at(ref).format, cell.format) << ref;
     EXPECT_EQ(book.cells[0].at(ref).value, cell.value) << ref;
   }
-  for (const char* ref : {"D5", "E5", "F5"}) EXPECT_EQ(book.cells[0].count(ref), 0u) << ref;
+  EXPECT_EQ(book.cells[0].count("D5"), 0u);
+}
+
+TEST_F(WorkbookTest, DateColumnsKeepEveryValue) {
+  struct Case {
+    const char* stored;  // an SQL expression
+    Cell cell;           // type "" for no cell
+  };
+  const double day = Serial(Date(2024, 1, 5));
+  const Case cases[] = {
+      {"'2024-01-05'", {"n", kDate, RoundTripDouble(day)}},
+      {"'2024-01-05T10:11:12Z'", {"n", kDateTime, RoundTripDouble(day + (10 * 3600 + 11 * 60 + 12) / 86400.0)}},
+      {"'2024-01-05T10:11'", {"n", kDateTime, RoundTripDouble(day + (10 * 3600 + 11 * 60) / 86400.0)}},
+      {"'7/4/1996 12:00:00 AM'", {"inlineStr", "", "7/4/1996 12:00:00 AM"}},
+      {"'2024-01-05T10:11:12+02:00'", {"inlineStr", "", "2024-01-05T10:11:12+02:00"}},
+      {"'1899-12-31'", {"inlineStr", "", "1899-12-31"}},
+      {"20240105", {"n", kInteger, "20240105"}},
+      {"-3", {"n", kInteger, "-3"}},
+      {"2460000.5", {"n", kDouble, "2460000.5"}},
+      {"NULL", {"", "", ""}},
+      {"X'01'", {"", "", ""}},
+  };
+  std::string sql = "create table t (d date, ts TimeStamp);";
+  for (const auto& c : cases) sql += "insert into t values (" + std::string(c.stored) + ", " + c.stored + ");";
+  Workbook book = Read(Export(Open(sql)));
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    const Cell& want = cases[i].cell;
+    for (uint32_t column : {0u, 1u}) {
+      std::string ref = Reference(column, i + 1);
+      auto found = book.cells[0].find(ref);
+      if (want.type.empty()) {
+        EXPECT_EQ(found, book.cells[0].end()) << cases[i].stored;
+        continue;
+      }
+      ASSERT_NE(found, book.cells[0].end()) << cases[i].stored;
+      EXPECT_EQ(found->second.type, want.type) << cases[i].stored;
+      EXPECT_EQ(found->second.format, want.format) << cases[i].stored;
+      if (want.type == "n")
+        EXPECT_NEAR(std::stod(found->second.value), std::stod(want.value), 1e-9) << cases[i].stored;
+      else
+        EXPECT_EQ(found->second.value, want.value) << cases[i].stored;
+    }
+  }
 }
 
 TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
@@ -285,6 +325,16 @@ TEST_F(WorkbookTest, SheetNamesAndTextsAreMadeValid) {
   EXPECT_EQ(cells.at("B3").value, "tab\tand\x01");
   EXPECT_EQ(cells.at("A4").value, Repeat("\xEF\xBF\xBD", 32767));
   EXPECT_EQ(cells.at("B4").value, Repeat("\xE2\x98\x83", 32767));
+}
+
+TEST_F(WorkbookTest, SheetNamesThatDifferOnlyInLetterCaseOfAnyScriptAreMadeDistinct) {
+  auto db = Open(
+      "create table \"Ärger\" (x text); create table \"ärger\" (x text);"
+      "create table \"STRASSE\" (x text); create table \"Straße\" (x text); create table \"STRAẞE\" (x text);"
+      "create table \"ΣΊΣΥΦΟΣ\" (x text); create table \"σίσυφος\" (x text); create table \"Ωmega\" (x text);");
+  Workbook book = Read(Export(db));
+  EXPECT_EQ(book.sheets, (std::vector<std::string>{"STRASSE", "STRAẞE~2", "Straße~3", "Ärger", "ärger~2", "ΣΊΣΥΦΟΣ",
+                                                   "Ωmega", "σίσυφος~2"}));
 }
 
 TEST_F(WorkbookTest, EmptyDatabaseTooManyRowsAndReadErrorsLeaveTheFile) {

@@ -67,7 +67,11 @@ TEST(Date, ParsesSqlTextOnly) {
   EXPECT_EQ(d->SQLDateTime(), "2024-02-29 13:05:09");
   EXPECT_EQ(Date::FromSQLText("2024-02-29")->SQLDateTime(), "2024-02-29 00:00:00");
   EXPECT_TRUE(Date::FromSQLText("2024-02-29T01:02:03.456"));
-  for (const char* bad : {"", "2023-02-29", "2024-13-01", "yesterday", "2024-01-01 25:00:00", "2024-1-1"})
+  EXPECT_EQ(Date::FromSQLText("2024-01-05T10:11:12Z")->SQLDateTime(), "2024-01-05 10:11:12");
+  EXPECT_EQ(Date::FromSQLText("2024-01-05 10:11z")->SQLDateTime(), "2024-01-05 10:11:00");
+  EXPECT_EQ(Date::FromSQLText("2024-01-05T10:11:12.5Z")->SQLDateTime(), "2024-01-05 10:11:12");
+  for (const char* bad : {"", "2023-02-29", "2024-13-01", "yesterday", "2024-01-01 25:00:00", "2024-1-1", "2024-01-05Z",
+                          "2024-01-05T10:11:12ZZ", "2024-01-05T10:11:12+02:00"})
     EXPECT_FALSE(Date::FromSQLText(bad)) << bad;
   EXPECT_EQ(Date(1904, 1, 2).TotalSeconds(), 86400);
   // Short and out-of-range years keep their printf form.
