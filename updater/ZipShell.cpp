@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "framework/core/Exceptions.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Text.h"
 #include "updater/OvraException.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "framework/core/DialogService.h"
 #include "framework/core/Exceptions.h"
-#include "framework/ui/DialogService.h"
 
 std::string UnhandledExceptionText(const std::exception& error) {
   std::string className = "RuntimeException";
