@@ -3,10 +3,30 @@
 #include "app/MainMenuBar.h"
 #include "framework/core/Exceptions.h"
 #include "framework/ui/Window.h"
+#include "updater/UpdateOfferPresenter.h"
+#include "updatewindow/OvraUpdateWindow.h"
 
-App::App(int& argc, char** argv) : Application(argc, argv) { MenuBar = MainMenuBar::Instance(); }
+namespace {
+std::shared_ptr<Ovra::UpdateInitiater>* HeldInitiater() {
+  auto* app = dynamic_cast<App*>(Application::Instance());
+  return app ? &app->UpdateInitiater : nullptr;
+}
+}  // namespace
 
-App::App() { MenuBar = MainMenuBar::Instance(); }
+void App::InstallUpdater() {
+  Ovra::SetStandardUpdateOfferPresenter(&Ovra::MakeUpdateWindowPresenter);
+  Ovra::SetInitiaterSlot(&HeldInitiater);
+}
+
+App::App(int& argc, char** argv) : Application(argc, argv) {
+  InstallUpdater();
+  MenuBar = MainMenuBar::Instance();
+}
+
+App::App() {
+  InstallUpdater();
+  MenuBar = MainMenuBar::Instance();
+}
 
 App::~App() {
   CloseAllWindows();

@@ -18,6 +18,10 @@ class App : public Application {
 
   // The running application object; NilObjectException when there is none.
   static App& Instance();
+  // What the updater calls up into the application: the update window shows
+  // the offers, the application object keeps the armed initiater. Both
+  // constructors install it.
+  static void InstallUpdater();
 
   // Set by the updater once a new version is unpacked, cleared when the
   // update is cancelled.

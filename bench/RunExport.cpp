@@ -19,12 +19,12 @@
 #include "export/DumpDB.h"
 #include "export/DumpJSON.h"
 #include "export/dumpExcel.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/FolderItem.h"
 #include "framework/core/Text.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "framework/ui/Application.h"
-#include "framework/ui/DialogService.h"
 #include "schema/ROVoriZivu.h"
 
 namespace {

@@ -6,12 +6,10 @@
 #include "codegen/RBModule.h"
 #include "codegen/TableClassMembers.h"
 #include "codegen/TableClassStorage.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/StagedFile.h"
-#include "framework/ui/DialogService.h"
 #include "schema/ROVoriZivu.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

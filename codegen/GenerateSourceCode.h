@@ -1,8 +1,5 @@
 #pragma once
 
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
-
 namespace ROVoriZivu {
 
 // "Generate Source Code": reads every table's columns afresh, builds one

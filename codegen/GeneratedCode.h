@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "schema/struct_tabl.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // What the table class generator writes into the generated program, in one
 // place: the type table and the spelling of names inside generated code.

@@ -7,8 +7,6 @@
 #include "codegen/RBContainer.h"
 #include "codegen/RBEventDef.h"
 #include "codegen/RBItemList.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // One class of the project document, rendered as a class block. Filled
 // through the creation operations and last-item setters (see RBContainer);

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <string>
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // A constant of a generated class or module, rendered as a Constant element.
 class RBConstant {

@@ -9,8 +9,6 @@
 #include "codegen/RBMethod.h"
 #include "codegen/RBProperty.h"
 #include "codegen/RBStructure.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // What a class and a module hold alike: their methods, properties, constants
 // and structures, the creation operations and last-item setters that fill

@@ -1,8 +1,6 @@
 #include "codegen/RBEventDef.h"
 
 #include "codegen/XmlText.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 using namespace XmlText;
 

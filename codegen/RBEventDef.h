@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string>
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // An event definition of a generated class, rendered as a Hook element.
 class RBEventDef {

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "framework/core/Exceptions.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // The items of one kind in a class or module, in creation order. Items are
 // only ever appended or all cleared, so the last one is always the one

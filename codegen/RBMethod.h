@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <string>
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // One method of a generated class or module, rendered as a Method element.
 // Values are kept as given; SourceCode escapes them as it writes.

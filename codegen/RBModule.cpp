@@ -4,8 +4,6 @@
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Text.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 using namespace XmlText;
 

@@ -7,8 +7,6 @@
 
 #include "codegen/RBClass.h"
 #include "codegen/RBContainer.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // The root of the project document: a module with members of its own and
 // the classes embedded in it. SourceCode renders the whole document: the

@@ -2,8 +2,6 @@
 
 #include "codegen/XmlText.h"
 #include "framework/core/Text.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 using namespace XmlText;
 

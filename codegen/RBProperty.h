@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <string>
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // One property of a generated class or module. A plain property renders as
 // one Property element; a computed one as its private backing element

@@ -2,8 +2,6 @@
 
 #include <string>
 #include <vector>
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // A structure of a generated class or module, rendered as a Structure element.
 class RBStructure {

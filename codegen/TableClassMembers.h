@@ -5,8 +5,6 @@
 
 #include "codegen/RBClass.h"
 #include "schema/struct_tabl.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // The members every generated table class gets besides its load and save
 // methods: the connection, one property per column, the constructor and

@@ -6,8 +6,6 @@
 #include "codegen/GeneratedCode.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Text.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

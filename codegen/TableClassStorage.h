@@ -5,8 +5,6 @@
 
 #include "codegen/RBClass.h"
 #include "schema/struct_tabl.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // The generated methods that tie a table class to its table.
 namespace ROVoriZivu {

@@ -3,8 +3,6 @@
 #include "framework/core/EventLoop.h"
 #include "framework/core/Text.h"
 #include "framework/core/Utf8.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace XmlText {
 

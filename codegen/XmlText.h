@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // Line building for the project XML document. Every value goes through
 // AppendEscaped exactly once, when it is written; the model stores values as

@@ -4,15 +4,13 @@
 #include "export/SqlText.h"
 #include "export/SqlValue.h"
 #include "export/TableModels.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Text.h"
-#include "framework/ui/DialogService.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

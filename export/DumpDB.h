@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "export/SqlText.h"
 #include "framework/core/FolderItem.h"
 #include "framework/core/StagedFile.h"
-#include "export/SqlText.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "schema/Tabl.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

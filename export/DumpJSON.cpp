@@ -2,16 +2,14 @@
 
 #include "export/ReadSnapshot.h"
 #include "export/TableModels.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Text.h"
 #include "framework/json/JSONNode.h"
-#include "framework/ui/DialogService.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

@@ -8,8 +8,6 @@
 #include "framework/db/SQLiteDatabase.h"
 #include "framework/json/JSONWriter.h"
 #include "schema/Tabl.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

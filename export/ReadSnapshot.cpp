@@ -1,8 +1,6 @@
 #include "export/ReadSnapshot.h"
 
 #include "framework/core/Exceptions.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 ReadSnapshot::ReadSnapshot(std::shared_ptr<SQLiteDatabase> db) : mDB(std::move(db)) {
   if (!mDB || !mDB->IsConnected()) return;

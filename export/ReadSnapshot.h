@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "framework/db/SQLiteDatabase.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // Holds one read transaction on the connection while it lives, so an export
 // sees one state of the database even when another program writes to it

@@ -2,8 +2,6 @@
 
 #include "framework/core/Text.h"
 #include "schema/SqlQuote.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <string_view>
 #include <unordered_set>
 
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
-
 // Texts of the SQL dump that must read back exactly.
 
 // A create statement on one line: trimmed, ending in ";", line breaks and

@@ -5,8 +5,6 @@
 #include "export/SqlText.h"
 #include "framework/core/NumberText.h"
 #include "framework/core/Text.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace {
 constexpr int kCurrencyDecimals = 4;

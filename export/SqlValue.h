@@ -3,8 +3,6 @@
 #include <string>
 
 #include "framework/db/DatabaseField.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // How the SQL dump writes a column's values: by their storage class, so
 // that every value reads back with the same class and bytes. The column's

@@ -1,14 +1,12 @@
 #include "export/dumpExcel.h"
 
 #include "export/ReadSnapshot.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/StagedFile.h"
 #include "framework/core/Text.h"
-#include "framework/ui/DialogService.h"
 #include "schema/SqlQuote.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 namespace {
 constexpr double kTextWidth = 30, kIntegerWidth = 10, kCurrencyWidth = 15, kDoubleWidth = 15, kDateWidth = 12,

@@ -7,8 +7,6 @@
 #include "framework/core/FolderItem.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "framework/excel/ExcelWriterWorkbook.h"
-// Last: it checks every header included above.
-#include "framework/core/LogicGuard.h"
 
 // The workbook dump: one worksheet per table (every table of the schema, in
 // name order) with a formatted header row and one typed cell per value. The

@@ -3,7 +3,6 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Text.h"
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

@@ -7,7 +7,6 @@
 #include "framework/core/FolderItem.h"
 #include "framework/db/SQLiteDatabase.h"
 #include "schema/Tabl.h"
-#include "framework/core/LogicGuard.h"
 
 // What the application knows about the database the user opened. Everything
 // runs on the user-interface thread, so the state needs no lock.

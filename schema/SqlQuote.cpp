@@ -1,9 +1,5 @@
 #include "schema/SqlQuote.h"
 
-#include <sqlite3.h>
-
-#include "framework/core/LogicGuard.h"
-
 std::string SqlStringLiteral(std::string_view text) {
   std::string result;
   result.reserve(text.size() + 2);
@@ -26,10 +22,6 @@ std::string SqlQuotedIdentifier(std::string_view name) {
   }
   result += '"';
   return result;
-}
-
-bool IsSqlKeyword(std::string_view word) {
-  return sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) != 0;
 }
 
 std::string SqlIdentifier(std::string_view name) {

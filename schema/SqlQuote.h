@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/LogicGuard.h"
+#include "framework/db/SQLiteSyntax.h"
 
 // Database text is hostile wherever it becomes SQL: every name and value is
 // quoted through these.
@@ -12,7 +12,6 @@
 std::string SqlStringLiteral(std::string_view text);
 // "name" with every double quote doubled.
 std::string SqlQuotedIdentifier(std::string_view name);
-// The name bare when it is a plain identifier and no SQL keyword, else quoted.
+// The name bare when it is a plain identifier and no SQL keyword
+// (IsSqlKeyword), else quoted.
 std::string SqlIdentifier(std::string_view name);
-// True for SQLite's keywords (compared ignoring letter case).
-bool IsSqlKeyword(std::string_view word);

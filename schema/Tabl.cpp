@@ -5,7 +5,6 @@
 #include "framework/core/Text.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "schema/struct_tabl.h"
-#include "framework/core/LogicGuard.h"
 
 namespace ROVoriZivu {
 

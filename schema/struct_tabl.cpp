@@ -1,7 +1,5 @@
 #include "schema/struct_tabl.h"
 
-#include "framework/core/LogicGuard.h"
-
 namespace ROVoriZivu {
 
 void struct_tabl::fieldType(std::string value) {

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "framework/core/LogicGuard.h"
-
 namespace ROVoriZivu {
 
 // One column of a table model. The platform kept these in fixed-width

@@ -1,6 +1,5 @@
 #include "updater/BinaryInformation.h"
 
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Text.h"
 #include "framework/net/URLEncoding.h"
 #include "updater/OvraLocale.h"

@@ -5,11 +5,6 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Text.h"
-#include "updater/UpdateInitiater.h"
-
-// clang-format off
-#include "framework/core/LogicGuard.h"  // last, so it sees everything above
-// clang-format on
 
 namespace Ovra {
 
@@ -137,21 +132,29 @@ std::string Fill(std::string_view text, const std::map<std::string, std::string,
 
 }  // namespace
 
+std::string ShellQuote(std::string_view text) { return "'" + ReplaceAll(text, "'", "'\\''") + "'"; }
+
+std::string ShellPathQuote(const FolderItemPtr& item) {
+  std::string path = Deref(item).NativePath();
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return ShellQuote(path);
+}
+
 std::string BundleScript(const BundleScriptValues& values) {
   const FolderItem& bundle = Deref(values.Bundle);
   const FolderItem& newBundle = Deref(values.NewBundle);
   // UNIX line feeds in the script's own lines; the values stay byte for byte.
   std::string lines = ReplaceAll(ReplaceAll(kTemplate, "\r\n", "\n"), "\r", "\n");
   return Fill(lines, {
-                         {"APP_NAME", UpdateInitiater::ShellQuote(bundle.Name())},
-                         {"APP_PARENT", UpdateInitiater::ShellPathQuote(bundle.Parent())},
-                         {"APP_VERSION", UpdateInitiater::ShellQuote(values.Version)},
-                         {"APP_EXECUTABLE", UpdateInitiater::ShellQuote(values.Executable)},
-                         {"NEW_APP_NAME", UpdateInitiater::ShellQuote(newBundle.Name())},
-                         {"NEW_APP_PARENT", UpdateInitiater::ShellPathQuote(newBundle.Parent())},
-                         {"NEW_APP_EXECUTABLE", UpdateInitiater::ShellQuote(values.NewExecutable)},
-                         {"TEMP_FOLDER", UpdateInitiater::ShellPathQuote(values.TempFolder)},
-                         {"PID_FILE_PATH", UpdateInitiater::ShellPathQuote(values.MarkerFile)},
+                         {"APP_NAME", ShellQuote(bundle.Name())},
+                         {"APP_PARENT", ShellPathQuote(bundle.Parent())},
+                         {"APP_VERSION", ShellQuote(values.Version)},
+                         {"APP_EXECUTABLE", ShellQuote(values.Executable)},
+                         {"NEW_APP_NAME", ShellQuote(newBundle.Name())},
+                         {"NEW_APP_PARENT", ShellPathQuote(newBundle.Parent())},
+                         {"NEW_APP_EXECUTABLE", ShellQuote(values.NewExecutable)},
+                         {"TEMP_FOLDER", ShellPathQuote(values.TempFolder)},
+                         {"PID_FILE_PATH", ShellPathQuote(values.MarkerFile)},
                      });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/core/FolderItem.h"
 
@@ -17,6 +18,11 @@ struct BundleScriptValues {
   FolderItemPtr TempFolder;   // the script's own folder, removed after success
   FolderItemPtr MarkerFile;   // exists while the application still runs
 };
+
+// The text in single quotes for the shell, every "'" written as '\''.
+std::string ShellQuote(std::string_view text);
+// The item's native path without trailing "/", shell-quoted.
+std::string ShellPathQuote(const FolderItemPtr& item);
 
 // The bash script that waits for the marker to go, swaps the bundles and
 // starts the new version (or the restored old one), with UNIX line feeds.

@@ -6,7 +6,6 @@
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ExecutableFile.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Streams.h"
 #include "framework/core/TemporaryFolder.h"
 #include "framework/core/Text.h"

@@ -1,7 +1,6 @@
 #include "updater/HTTPSSocket.h"
 
 #include "framework/core/EventLoop.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Text.h"
 #include "framework/net/URLEncoding.h"
 #include "framework/regex/RegEx.h"

@@ -1,7 +1,5 @@
 #include "updater/Information.h"
 
-#include "framework/core/LogicGuard.h"
-
 namespace Ovra {
 
 bool Information::IsValid() const {

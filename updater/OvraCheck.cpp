@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "framework/core/BuildSettings.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/SpecialFolder.h"
 #include "updater/UpdateChecker.h"
 

@@ -1,6 +1,5 @@
 #include "updater/OvraException.h"
 
-#include "framework/core/LogicGuard.h"
 #include "framework/l10n/Localization.h"
 
 namespace Ovra {

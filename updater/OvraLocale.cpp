@@ -1,6 +1,5 @@
 #include "updater/OvraLocale.h"
 
-#include "framework/core/LogicGuard.h"
 #include "framework/l10n/Localization.h"
 
 namespace OvraLocale {

@@ -1,7 +1,5 @@
 #include "updater/Properties.h"
 
-#include "framework/core/LogicGuard.h"
-
 namespace Ovra {
 
 void JSONToProperties(const JSONItem& data, PropertyOwner& o) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/StagedFile.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Text.h"
@@ -12,7 +12,6 @@
 #include "framework/crypto/RSAVerifySignature.h"
 #include "framework/json/JSONItem.h"
 #include "framework/regex/RegEx.h"
-#include "framework/ui/DialogService.h"
 #include "updater/FileHelpers.h"
 #include "updater/HTTPSSocket.h"
 #include "updater/OvraException.h"

@@ -1,9 +1,8 @@
 #include "updater/UpdateInformation.h"
 
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Text.h"
+#include "framework/image/Picture.h"
 #include "framework/regex/RegEx.h"
-#include "framework/ui/Picture.h"
 #include "updater/HTTPSSocket.h"
 #include "updater/OvraLocale.h"
 #include "updater/VersionNumbers.h"

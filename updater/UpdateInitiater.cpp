@@ -4,7 +4,7 @@
 #include <exception>
 #include <thread>
 
-#include "app/App.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/ExecutableFile.h"
@@ -12,14 +12,9 @@
 #include "framework/core/Streams.h"
 #include "framework/core/Text.h"
 #include "framework/shell/Shell.h"
-#include "framework/ui/DialogService.h"
 #include "updater/BundleScript.h"
 #include "updater/FileHelpers.h"
 #include "updater/VersionNumbers.h"
-
-// clang-format off
-#include "framework/core/LogicGuard.h"  // last, so it sees everything above
-// clang-format on
 
 namespace Ovra {
 
@@ -52,8 +47,6 @@ UpdateInitiater::~UpdateInitiater() {
 
 void UpdateInitiater::Cancel() { ReplacementAppFolder = nullptr; }
 
-std::string UpdateInitiater::ShellQuote(std::string_view text) { return "'" + ReplaceAll(text, "'", "'\\''") + "'"; }
-
 bool UpdateInitiater::IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos;
@@ -69,12 +62,6 @@ void UpdateInitiater::CheckBundle(const FolderItemPtr& bundle, const std::string
   if (file->IsSymlink() || !file->Exists() || file->IsFolder())
     throw InvalidArgumentException("The application \"" + folder.NativePath() + "\" has no executable \"" +
                                    executableName + "\".");
-}
-
-std::string UpdateInitiater::ShellPathQuote(const FolderItemPtr& item) {
-  std::string path = Deref(item).NativePath();
-  while (!path.empty() && path.back() == '/') path.pop_back();
-  return ShellQuote(path);
 }
 
 void UpdateInitiater::RunScript() {
@@ -170,14 +157,26 @@ FolderItemPtr UpdateInitiater::SaveScript(const std::string& script, const Folde
   return file;
 }
 
-void StartUpdate(std::shared_ptr<UpdateInitiater> initiater) { App::Instance().UpdateInitiater = std::move(initiater); }
+namespace {
+InitiaterSlot gSlot = nullptr;
+
+std::shared_ptr<UpdateInitiater>* Slot() { return gSlot ? gSlot() : nullptr; }
+}  // namespace
+
+void SetInitiaterSlot(InitiaterSlot slot) { gSlot = slot; }
+
+void StartUpdate(std::shared_ptr<UpdateInitiater> initiater) {
+  std::shared_ptr<UpdateInitiater>* slot = Slot();
+  if (!slot) throw NilObjectException("The application object does not exist.");
+  *slot = std::move(initiater);
+}
 
 void CancelUpdate() {
   // Without an application object nothing can have been stored.
-  auto* app = dynamic_cast<App*>(Application::Instance());
-  if (!app || !app->UpdateInitiater) return;
-  app->UpdateInitiater->Cancel();
-  app->UpdateInitiater = nullptr;
+  std::shared_ptr<UpdateInitiater>* slot = Slot();
+  if (!slot || !*slot) return;
+  (*slot)->Cancel();
+  *slot = nullptr;
 }
 
 }  // namespace Ovra

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "framework/core/FolderItem.h"
 
@@ -29,11 +28,6 @@ class UpdateInitiater {
 
   void Cancel();
 
-  // The text in single quotes for the shell, every "'" written as '\''.
-  static std::string ShellQuote(std::string_view text);
-  // The item's native path without trailing "/", shell-quoted.
-  static std::string ShellPathQuote(const FolderItemPtr& item);
-
   // A name that stays inside the folder it is looked up in: not empty, not
   // "." or "..", without "/".
   static bool IsPlainFileName(const std::string& name);
@@ -49,10 +43,17 @@ class UpdateInitiater {
   FolderItemPtr SaveScript(const std::string& script, const FolderItemPtr& folder);
 };
 
-// Arms the replacement at the end of the run: App.UpdateInitiater = initiater.
-// An initiater stored there before is released, not cancelled.
+// Where an armed initiater waits for the end of the run: the application
+// object's, which the application installs at start. Nil while there is no
+// application object.
+using InitiaterSlot = std::shared_ptr<UpdateInitiater>* (*)();
+void SetInitiaterSlot(InitiaterSlot slot);
+
+// Arms the replacement at the end of the run: the slot holds initiater. An
+// initiater stored there before is released, not cancelled. Raises
+// NilObjectException without an application object.
 void StartUpdate(std::shared_ptr<UpdateInitiater> initiater);
-// Cancels the initiater in App.UpdateInitiater, if any, and clears it.
+// Cancels the initiater in the slot, if any, and clears it.
 void CancelUpdate();
 
 }  // namespace Ovra

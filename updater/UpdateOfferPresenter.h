@@ -10,8 +10,8 @@ class UpdateInformation;
 
 // What the update check needs of the update window, so the check stays free
 // of the widget toolkit: whether an update window is open, and handing it an
-// offer. The standard presenter is the update window (updatewindow/); tests
-// of the check install their own.
+// offer. The standard presenter is the update window, which the application
+// installs at start; tests of the check install their own.
 class UpdateOfferPresenter {
  public:
   virtual ~UpdateOfferPresenter() = default;
@@ -22,11 +22,14 @@ class UpdateOfferPresenter {
                             const std::vector<std::shared_ptr<UpdateInformation>>& updates) = 0;
 };
 
-// The presenter in force: the installed one, else the update window's.
+// The presenter in force: the installed one, else the standard one. Without
+// either, no update window is open and offering an update raises
+// NilObjectException.
 UpdateOfferPresenter& UpdateOffers();
-// Installs a presenter (nil: the update window's again); returns the previous one.
+// Installs a presenter (nil: the standard one again); returns the previous one.
 std::unique_ptr<UpdateOfferPresenter> SetUpdateOfferPresenter(std::unique_ptr<UpdateOfferPresenter> presenter);
-// The update window's presenter (defined with the window).
-std::unique_ptr<UpdateOfferPresenter> MakeUpdateWindowPresenter();
+// Installs what makes the standard presenter.
+using UpdateOfferPresenterFactory = std::unique_ptr<UpdateOfferPresenter> (*)();
+void SetStandardUpdateOfferPresenter(UpdateOfferPresenterFactory factory);
 
 }  // namespace Ovra

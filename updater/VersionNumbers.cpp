@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "framework/core/BuildSettings.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Text.h"
 #include "framework/regex/RegEx.h"
 #include "updater/OvraException.h"

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "framework/core/Exceptions.h"
-#include "framework/core/LogicGuard.h"
 #include "framework/core/Text.h"
 #include "updater/OvraException.h"
 
@@ -107,11 +106,10 @@ void ZipShell::Decompress(const FolderItemPtr& zipFile, FolderItemPtr toFolder) 
   // stops one byte past the limit: a small archive can claim small entries
   // and hold gigabytes. Only then is anything written. The paths are
   // arguments of the script, never part of its text.
-  static const std::string kMeasureThenUnpack = std::string("size=$(") + kUnzip +
-                                                " -p \"$1\" | /usr/bin/head -c \"$2\" | /usr/bin/wc -c) || exit " +
-                                                std::to_string(kRefusedArchive) + "; [ \"$size\" -lt \"$2\" ] || exit " +
-                                                std::to_string(kRefusedArchive) + "; exec " + kUnzip +
-                                                " -qq -o \"$1\" -d \"$3\"";
+  static const std::string kMeasureThenUnpack =
+      std::string("size=$(") + kUnzip + " -p \"$1\" | /usr/bin/head -c \"$2\" | /usr/bin/wc -c) || exit " +
+      std::to_string(kRefusedArchive) + "; [ \"$size\" -lt \"$2\" ] || exit " + std::to_string(kRefusedArchive) +
+      "; exec " + kUnzip + " -qq -o \"$1\" -d \"$3\"";
   Execute("/bin/sh", {"-c", kMeasureThenUnpack, "sh", AbsolutePath(*zipFile), std::to_string(MaximumUnpackedBytes + 1),
                       AbsolutePath(Deref(toFolder))});
   if (Mode == 0 && ErrorCode() == 0 && !UnpackedLinksStayInside()) SetErrorCode(kRefusedArchive);
@@ -167,8 +165,6 @@ std::string ZipShell::ContentsOf(const FolderItemPtr& zipFile) {
   return first;
 }
 
-ZipShell::~ZipShell() { *mAlive = false; }
-
 // The base class's completion is this class's own: it becomes one of the
 // three events.
 void ZipShell::Event_Completed() { DoCompleted(); }
@@ -176,7 +172,7 @@ void ZipShell::Event_Completed() { DoCompleted(); }
 void ZipShell::DoCompleted() {
   if (ErrorCode() == 0 && mCurrentOperation == Operation::Decompressing && !UnpackedLinksStayInside())
     SetErrorCode(kRefusedArchive);
-  auto alive = mAlive;  // a handler may release this shell
+  auto watch = mLifetime.Watched();  // a handler may release this shell
   if (ErrorCode() != 0) {
     if (Error) Error();
   } else {
@@ -186,7 +182,7 @@ void ZipShell::DoCompleted() {
     if (mCurrentOperation == Operation::Decompressing && DecompressCompleted)
       DecompressCompleted(ZipFile, ResultFolderItem);
   }
-  if (!*alive) return;
+  if (!watch.Alive()) return;
   ResultFolderItem = nullptr;
   ZipFile = nullptr;
   mLinksBefore.clear();

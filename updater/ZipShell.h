@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/LifetimeToken.h"
 #include "framework/shell/Shell.h"
 
 namespace Ovra {
@@ -27,7 +28,6 @@ namespace Ovra {
 class ZipShell : public Shell {
  public:
   enum class Operation : int64_t { Idle = 0, Compressing = 1, Decompressing = 2 };
-  ~ZipShell() override;
 
   // Unpacks zipFile into toFolder (nil: the archive's own folder).
   void Decompress(const FolderItemPtr& zipFile, FolderItemPtr toFolder);
@@ -65,7 +65,7 @@ class ZipShell : public Shell {
   FolderItemPtr ResultFolderItem;
   FolderItemPtr ZipFile;
   Links mLinksBefore;  // in the destination before unpacking
-  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+  LifetimeToken mLifetime;
 };
 
 // Whether an archive entry name unpacks inside its destination folder.

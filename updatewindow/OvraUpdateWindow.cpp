@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "framework/core/DialogService.h"
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Text.h"
-#include "framework/ui/DialogService.h"
+#include "framework/image/Picture.h"
 #include "framework/ui/Graphics.h"
 #include "framework/ui/HTMLViewer.h"
 #include "framework/ui/Label.h"
-#include "framework/ui/Picture.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/PushButton.h"

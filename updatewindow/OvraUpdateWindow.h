@@ -21,7 +21,12 @@ class HTTPSSocket;
 class UpdateChecker;
 class UpdateInformation;
 class UpdateInitiater;
+class UpdateOfferPresenter;
 class ZipShell;
+
+// The update window as the update check's presenter; the application
+// installs it at start.
+std::unique_ptr<UpdateOfferPresenter> MakeUpdateWindowPresenter();
 }  // namespace Ovra
 
 // The single window that offers the updates the update check found: the

@@ -8,11 +8,11 @@
 // stage.
 #include <any>
 
-#include "app/App.h"
 #include "framework/core/DebugLog.h"
+#include "framework/core/DialogService.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Text.h"
-#include "framework/ui/DialogService.h"
+#include "framework/ui/Application.h"
 #include "framework/ui/Label.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/ProgressBar.h"

@@ -57,10 +57,9 @@ struct HTTPSecureSocket::Request {
   int failureCode = 0;
   int64_t received = 0;
   bool inSignal = false;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  LifetimeToken lifetime;
 
   ~Request() {
-    *alive = false;
     QObject::disconnect(manager, nullptr, &context, nullptr);
     if (reply) QObject::disconnect(reply, nullptr, &context, nullptr);
     if (reply && !finished) reply->abort();
@@ -73,10 +72,10 @@ struct HTTPSecureSocket::Request {
 
   template <class F>
   void Guarded(F&& f) {
-    auto stillAlive = alive;
+    auto watch = lifetime.Watched();
     inSignal = true;
     RunEventHandler(std::forward<F>(f));
-    if (*stillAlive) inSignal = false;
+    if (watch.Alive()) inSignal = false;
   }
 
   void Fail(int code) {
@@ -88,10 +87,8 @@ struct HTTPSecureSocket::Request {
 
 HTTPSecureSocket::HTTPSecureSocket() = default;
 
-HTTPSecureSocket::~HTTPSecureSocket() {
-  *mAlive = false;
-  mRequest.reset();
-}
+// The token goes first, then the request.
+HTTPSecureSocket::~HTTPSecureSocket() = default;
 
 bool HTTPSecureSocket::Event_AuthenticationRequired(const std::string& realm, const InternetHeaders& headers,
                                                     std::string& name, std::string& password) {
@@ -214,9 +211,9 @@ bool HTTPSecureSocket::Wait(int timeout) {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (timeout > 0) timer.start(timeout * 1000);
-    auto alive = mAlive;
+    auto watch = mLifetime.Watched();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!*alive || mRequest.get() != r) return false;  // released or reused meanwhile
+    if (!watch.Alive() || mRequest.get() != r) return false;  // released or reused meanwhile
     if (!r->finished) {
       mRequest.reset();
       mErrorCode = kErrorLostConnection;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/LifetimeToken.h"
 #include "framework/net/InternetHeaders.h"
 
 // An HTTP(S) client for one request at a time, on the user-interface thread.
@@ -94,5 +95,5 @@ class HTTPSecureSocket {
   int mStatus = 0;
   int mErrorCode = 0;
   std::shared_ptr<InternetHeaders> mHeaders;
-  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+  LifetimeToken mLifetime;
 };

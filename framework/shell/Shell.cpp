@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/LifetimeToken.h"
 #include "framework/core/UnhandledException.h"
 
 struct Shell::Process {
@@ -14,8 +15,7 @@ struct Shell::Process {
   QProcess* process = nullptr;
   std::string output;
   bool dispatching = false;  // inside a signal of process
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  ~Process() { *alive = false; }
+  LifetimeToken lifetime;
 
   void Stop() {
     if (!process) return;
@@ -34,10 +34,10 @@ struct Shell::Process {
   // Runs a handler that may release the shell, and this with it.
   template <class F>
   void Dispatch(F&& f) {
-    auto stillAlive = alive;
+    auto watch = lifetime.Watched();
     dispatching = true;
     RunEventHandler(std::forward<F>(f));
-    if (*stillAlive) dispatching = false;
+    if (watch.Alive()) dispatching = false;
   }
   void Collect() {
     if (process) output += process->readAll().toStdString();

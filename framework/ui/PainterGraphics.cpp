@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "framework/image/Picture.h"
 #include "framework/ui/Fonts.h"
-#include "framework/ui/Picture.h"
 
 namespace {
 QColor ToQColor(const Color& color) { return QColor(color.Red, color.Green, color.Blue); }

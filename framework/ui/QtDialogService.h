@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/DialogService.h"
+#include "framework/core/DialogService.h"
 
 // The dialogs a user sees: Qt's file dialogs and message boxes, parented to
 // the active window.

@@ -10,6 +10,7 @@
 #include <QSizeGrip>
 #include <algorithm>
 
+#include "framework/core/EventHandlerScope.h"
 #include "framework/core/UnhandledException.h"
 #include "framework/ui/PainterGraphics.h"
 #include "framework/ui/QtMenuBar.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/DialogService.h"
 #include "framework/core/FolderItem.h"
-#include "framework/ui/DialogService.h"
 
 // Support shared by the fuzz harnesses: a scratch folder per process, the
 // input as a file, and a dialog service that answers without a user.

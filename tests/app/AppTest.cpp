@@ -34,3 +34,25 @@ TEST_F(MainWindowTest, TheApplicationReleasesItsInitiaterAtTeardownAfterTheWindo
 }
 
 }  // namespace
+
+// The application holds what the updater arms.
+using Ovra::UpdateInitiater;
+
+TEST(StartUpdate, StoresAndCancelUpdateDisarms) {
+  auto app = std::make_unique<App>();
+  auto first = std::make_shared<UpdateInitiater>();
+  auto second = std::make_shared<UpdateInitiater>();
+  FolderItemPtr folder = FolderItem::FromPath("/nonexistent/New.app");
+  first->ReplacementAppFolder = folder;
+  second->ReplacementAppFolder = folder;
+
+  Ovra::CancelUpdate();  // nothing stored: nothing happens
+  Ovra::StartUpdate(first);
+  EXPECT_EQ(app->UpdateInitiater, first);
+  Ovra::StartUpdate(second);  // the first is released, not cancelled
+  EXPECT_EQ(app->UpdateInitiater, second);
+  EXPECT_EQ(first->ReplacementAppFolder, folder);
+  Ovra::CancelUpdate();
+  EXPECT_EQ(app->UpdateInitiater, nullptr);
+  EXPECT_EQ(second->ReplacementAppFolder, nullptr);
+}

@@ -1,10 +1,5 @@
 #pragma once
 
-// clang-format off
-// The logic headers first: they refuse to come after the toolkit's widgets.
-#include "schema/ROVoriZivu.h"
-// clang-format on
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +23,7 @@
 #include "framework/ui/Listbox.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/WindowSplitter.h"
+#include "schema/ROVoriZivu.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -21,7 +21,7 @@ function(vantrel_e2e_bundle name minor)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${dir}/BuildSettings.cpp @ONLY)
   add_executable(e2e_${name} ${CMAKE_SOURCE_DIR}/app/main.cpp ${dir}/BuildSettings.cpp
                              ${CMAKE_SOURCE_DIR}/tests/fixtures/e2e/UpdateUser.cpp)
-  target_link_libraries(e2e_${name} PRIVATE vantrel)
+  target_link_libraries(e2e_${name} PRIVATE vantrel_windows)
   set_target_properties(e2e_${name} PROPERTIES OUTPUT_NAME Vantrel
                         RUNTIME_OUTPUT_DIRECTORY ${dir}/Vantrel.app/Contents/MacOS)
   file(MAKE_DIRECTORY ${dir}/Vantrel.app/Contents/Resources)

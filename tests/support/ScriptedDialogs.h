@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/DialogService.h"
+#include "framework/core/DialogService.h"
 
 // The dialog service of the tests: answers come from queues the test fills,
 // and everything shown is recorded. A dialog nobody scripted fails the test.

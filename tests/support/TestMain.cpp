@@ -1,15 +1,16 @@
-// The main of every test executable: a headless application object so
-// widgets and the event loop work, a private HOME, data and temporary folder
-// so nothing touches the real user's files, and the scripted dialogs.
+// The main of every test executable: a headless application object of the
+// layer under test so its event loop works, a private HOME, data and
+// temporary folder so nothing touches the real user's files, and the
+// scripted dialogs.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <memory>
 
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestApplication.h"
 
 namespace {
 ScriptedDialogs* gDialogs = nullptr;
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (home.Path() + "/.config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home.Path() + "/.cache").c_str(), 1);
   setenv("TMPDIR", (home.Path() + "/tmp").c_str(), 1);
-  QApplication application(argc, argv);
+  std::unique_ptr<QCoreApplication> application = MakeTestApplication(argc, argv);
   auto dialogs = std::make_unique<ScriptedDialogs>();
   gDialogs = dialogs.get();
   SetDialogService(std::move(dialogs));

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <string>
 
-#include "framework/ui/Picture.h"
+#include "framework/image/Picture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "updater/OvraException.h"
 #include "updater/UpdateInformation.h"

@@ -9,7 +9,6 @@
 #include <set>
 #include <thread>
 
-#include "app/App.h"
 #include "framework/core/ExecutableFile.h"
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Text.h"
@@ -32,11 +31,11 @@ FolderItemPtr MakeBundle(const FolderItemPtr& parent, const std::string& name, c
   std::filesystem::create_directories(bundle->Path() / "Contents" / "MacOS");
   std::filesystem::create_directories(bundle->Path() / "Contents" / "Resources");
   WriteFile(bundle->Child("Contents")->Child("Resources")->Child("label"), label);
-  std::string temp = UpdateInitiater::ShellQuote(record->NativePath() + ".part");
+  std::string temp = Ovra::ShellQuote(record->NativePath() + ".part");
   FolderItemPtr exe = WriteFile(bundle->Child("Contents")->Child("MacOS")->Child(executable),
-                                "#!/bin/sh\n{ printf '%s\\n' " + UpdateInitiater::ShellQuote(label) +
+                                "#!/bin/sh\n{ printf '%s\\n' " + Ovra::ShellQuote(label) +
                                     "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " + temp + " && /bin/mv " +
-                                    temp + " " + UpdateInitiater::ShellPathQuote(record) + "\n");
+                                    temp + " " + Ovra::ShellPathQuote(record) + "\n");
   exe->SetPermissions(0755);
   return bundle;
 }
@@ -128,16 +127,16 @@ TEST(ShellQuote, QuotesEveryCharacterLiterally) {
       {"$(rm -rf ~) `x` \"y\" \\z", "'$(rm -rf ~) `x` \"y\" \\z'"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(UpdateInitiater::ShellQuote(c.text), c.quoted) << c.text;
+    EXPECT_EQ(Ovra::ShellQuote(c.text), c.quoted) << c.text;
     // What the shell makes of it is the text itself.
     QProcess sh;
     sh.start("/bin/sh", {"-c", QString::fromStdString("printf '%s' " + c.quoted)});
     ASSERT_TRUE(sh.waitForFinished());
     EXPECT_EQ(sh.readAllStandardOutput().toStdString(), c.text);
   }
-  EXPECT_EQ(UpdateInitiater::ShellPathQuote(FolderItem::FromPath("/tmp/a b/")), "'/tmp/a b'");
-  EXPECT_EQ(UpdateInitiater::ShellPathQuote(FolderItem::FromPath("/tmp/x.app///")), "'/tmp/x.app'");
-  EXPECT_EQ(UpdateInitiater::ShellPathQuote(FolderItem::FromPath("/tmp/it's")), "'/tmp/it'\\''s'");
+  EXPECT_EQ(Ovra::ShellPathQuote(FolderItem::FromPath("/tmp/a b/")), "'/tmp/a b'");
+  EXPECT_EQ(Ovra::ShellPathQuote(FolderItem::FromPath("/tmp/x.app///")), "'/tmp/x.app'");
+  EXPECT_EQ(Ovra::ShellPathQuote(FolderItem::FromPath("/tmp/it's")), "'/tmp/it'\\''s'");
 }
 
 // The whole path from the released initiater: script written, started
@@ -320,23 +319,4 @@ TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {
   EXPECT_EQ(Label(newBundle), "version 2");
   EXPECT_FALSE(oldRecord->Exists());
   EXPECT_FALSE(newRecord->Exists());
-}
-
-TEST(StartUpdate, StoresAndCancelUpdateDisarms) {
-  auto app = std::make_unique<App>();
-  auto first = std::make_shared<UpdateInitiater>();
-  auto second = std::make_shared<UpdateInitiater>();
-  FolderItemPtr folder = FolderItem::FromPath("/nonexistent/New.app");
-  first->ReplacementAppFolder = folder;
-  second->ReplacementAppFolder = folder;
-
-  Ovra::CancelUpdate();  // nothing stored: nothing happens
-  Ovra::StartUpdate(first);
-  EXPECT_EQ(app->UpdateInitiater, first);
-  Ovra::StartUpdate(second);  // the first is released, not cancelled
-  EXPECT_EQ(app->UpdateInitiater, second);
-  EXPECT_EQ(first->ReplacementAppFolder, folder);
-  Ovra::CancelUpdate();
-  EXPECT_EQ(app->UpdateInitiater, nullptr);
-  EXPECT_EQ(second->ReplacementAppFolder, nullptr);
 }

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "framework/core/ExecutableFile.h"
+#include "framework/image/Picture.h"
 #include "framework/json/JSONItem.h"
 #include "framework/ui/HTMLViewer.h"
 #include "framework/ui/Label.h"
-#include "framework/ui/Picture.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/PushButton.h"

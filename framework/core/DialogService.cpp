@@ -1,4 +1,4 @@
-#include "framework/ui/DialogService.h"
+#include "framework/core/DialogService.h"
 
 #include "framework/core/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "framework/ui/Picture.h"
+#include "framework/image/Picture.h"
 
 #include <QByteArray>
 #include <QImage>
