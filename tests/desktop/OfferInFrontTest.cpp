@@ -2,11 +2,15 @@
 // the update window that the main window's Open handler opens is the one in
 // front and active once both are on screen, not hidden behind the main window.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,9 +22,13 @@ namespace {
 // Starts a program; stops it (and waits for it) when released.
 class Program {
  public:
-  Program(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+  Program(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+          QProcess::ProcessChannelMode channels = QProcess::SeparateChannels) {
     mProcess.setProcessEnvironment(environment);
+    mProcess.setProcessChannelMode(channels);
     mProcess.setStandardInputFile(QProcess::nullDevice());
+    // Not even a test killed on its time-out leaves an X server behind.
+    mProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     mProcess.start(program, arguments);
   }
   ~Program() {
@@ -41,7 +49,9 @@ class Program {
 // openbox managing its windows.
 class Desktop {
  public:
-  Desktop() : mServer("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Environment()) {
+  Desktop()
+      : mServer("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                QProcessEnvironment::systemEnvironment()) {
     QProcess& server = mServer.Process();
     if (!server.waitForStarted(10000)) throw std::runtime_error("Xvfb did not start (scripts/install-deps.sh)");
     WaitUntil([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; }, 30000);
@@ -49,7 +59,7 @@ class Desktop {
     int number = QString::fromLatin1(server.readLine()).trimmed().toInt(&ok);
     if (!ok) throw std::runtime_error("Xvfb reported no display: " + server.readAllStandardError().toStdString());
     mDisplay = ":" + QString::number(number);
-    auto environment = Environment();
+    auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", mDisplay);
     mManager = std::make_unique<Program>("openbox", QStringList{"--sm-disable"}, environment);
     if (!mManager->Process().waitForStarted(10000)) throw std::runtime_error("openbox did not start");
@@ -57,11 +67,10 @@ class Desktop {
     if (!WaitUntil([&] { return RootWindows("_NET_SUPPORTING_WM_CHECK").size() == 1; }, 30000))
       throw std::runtime_error("openbox did not take over the display");
   }
-  ~Desktop() { mManager.reset(); }
 
   const QString& Display() const { return mDisplay; }
 
-  // A window property read with xprop: its text after "=" or ":".
+  // xprop's line for a window property (empty when it cannot be read).
   std::string Property(const QStringList& target, const QString& name) const {
     QProcess xprop;
     xprop.start("xprop", QStringList{"-display", mDisplay} + target + QStringList{name});
@@ -83,8 +92,7 @@ class Desktop {
   }
 
  private:
-  static QProcessEnvironment Environment() { return QProcessEnvironment::systemEnvironment(); }
-
+  // Stopped in reverse order: the window manager before its X server.
   Program mServer;
   std::unique_ptr<Program> mManager;
   QString mDisplay;
@@ -99,7 +107,8 @@ TEST(OfferOnDesktop, TheUpdateWindowOpenedAtStartIsInFrontAndActive) {
   environment.insert("DISPLAY", desktop.Display());
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("TMPDIR", QString::fromStdString(dir.Path()));
-  Program application(VANTREL_OFFER_AT_START, {}, environment);
+  // Its messages go to the test's output, for a failure.
+  Program application(VANTREL_OFFER_AT_START, {}, environment, QProcess::ForwardedChannels);
   ASSERT_TRUE(application.Process().waitForStarted(10000));
 
   // The windows as the window manager stacks them, bottom first, by name.
