@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip python3 clang libclang-rt-14-dev
+  xvfb openbox x11-utils  # the desktop tests: an X server and window manager of their own
 )
 
 missing=()

@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSizeGrip>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "framework/core/EventHandlerScope.h"
 #include "framework/core/UnhandledException.h"
@@ -39,6 +42,29 @@ class WindowFrame : public QMainWindow {
 
  private:
   Window& mWindow;
+};
+
+// Runs an action once, the first time a shown window is exposed (mapped by
+// the window system); it goes with the window.
+class OnFirstExpose : public QObject {
+ public:
+  OnFirstExpose(QWindow* window, std::function<void()> action) : QObject(window), mAction(std::move(action)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (mAction && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      auto action = std::move(mAction);
+      mAction = nullptr;
+      deleteLater();
+      action();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> mAction;
 };
 
 }  // namespace
@@ -204,11 +230,20 @@ void Window::Open() {
   }
   RunEventHandler([&] { Event_Open(); });
   // Shown once its Open has run, so the window never shows its controls
-  // half set up; windows that Open opened stay in front of it.
+  // half set up; windows that Open opened stay in front of it, the one
+  // opened last foremost.
   if (!mOpen || !mVisible) return;
   ShowWidget();
-  for (auto& window : std::vector(open.begin(), std::find(open.begin(), open.end(), self)))
-    if (window->mOpen && window->mVisible) window->ShowWidget();
+  std::vector<std::weak_ptr<Window>> opened(std::make_reverse_iterator(std::find(open.begin(), open.end(), self)),
+                                            open.rend());
+  auto bringOpenedToFront = [opened] {
+    for (const auto& weak : opened)
+      if (auto window = weak.lock(); window && window->mOpen && window->mVisible) window->ShowWidget();
+  };
+  bringOpenedToFront();
+  // A window manager maps this window later and then puts it in front with
+  // the focus, over what was raised before; so once more when it is on screen.
+  if (!opened.empty()) new OnFirstExpose(mWidget->windowHandle(), bringOpenedToFront);
 }
 
 void Window::ShowWidget() {
