@@ -2,7 +2,7 @@
 # run by the tests on an X server of their own.
 add_executable(desktop_offer_at_start ${CMAKE_SOURCE_DIR}/tests/fixtures/desktop/OfferAtStart.cpp)
 target_compile_options(desktop_offer_at_start PRIVATE -Wall -Wextra -Werror)
-target_link_libraries(desktop_offer_at_start PRIVATE vantrel)
+target_link_libraries(desktop_offer_at_start PRIVATE vantrel_windows)
 add_dependencies(${target} desktop_offer_at_start)
 target_compile_definitions(${target} PRIVATE
   VANTREL_OFFER_AT_START="$<TARGET_FILE:desktop_offer_at_start>")
