@@ -165,6 +165,8 @@ std::string BundleScript(const BundleScriptValues& values) {
   const FolderItem& newBundle = Deref(values.NewBundle);
   // UNIX line feeds in the script's own lines; the values stay byte for byte.
   std::string lines = ReplaceAll(ReplaceAll(kTemplate, "\r\n", "\n"), "\r", "\n");
+  std::string downloadFolder =
+      values.DownloadFolder ? UpdateInitiater::ShellPathQuote(values.DownloadFolder) : UpdateInitiater::ShellQuote("");
   return Fill(lines, {
                          {"APP_NAME", UpdateInitiater::ShellQuote(bundle.Name())},
                          {"APP_PARENT", UpdateInitiater::ShellPathQuote(bundle.Parent())},
@@ -175,9 +177,7 @@ std::string BundleScript(const BundleScriptValues& values) {
                          {"NEW_APP_EXECUTABLE", UpdateInitiater::ShellQuote(values.NewExecutable)},
                          {"TEMP_FOLDER", UpdateInitiater::ShellPathQuote(values.TempFolder)},
                          {"PID_FILE_PATH", UpdateInitiater::ShellPathQuote(values.MarkerFile)},
-                         {"DOWNLOAD_FOLDER", values.DownloadFolder
-                                                 ? UpdateInitiater::ShellPathQuote(values.DownloadFolder)
-                                                 : UpdateInitiater::ShellQuote("")},
+                         {"DOWNLOAD_FOLDER", downloadFolder},
                      });
 }
 

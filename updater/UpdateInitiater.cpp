@@ -183,8 +183,8 @@ bool UpdateInitiater::RunScriptMac(const FolderItemPtr& tempFolder, const Folder
   // refused where the temporary folder is mounted noexec.
   Shell shell;
   shell.Mode = 1;
-  shell.Execute("/bin/sh", {"-c", "/usr/bin/nohup /bin/bash \"$1\" </dev/null >/dev/null 2>&1 &", "sh",
-                            scriptFile->NativePath()});
+  shell.Execute("/bin/sh",
+                {"-c", "/usr/bin/nohup /bin/bash \"$1\" </dev/null >/dev/null 2>&1 &", "sh", scriptFile->NativePath()});
   // The shell gets a second to start the script before the marker goes, and
   // on a loaded machine as long as it takes to hand the script off (it ends
   // right after): a shell stopped before that would lose the update.

@@ -120,7 +120,8 @@ class UpdateEndToEnd : public testing::Test {
     fs::path archive = archives / "Vantrel-1.1.zip";
     fs::remove(archive);
     QStringList arguments{"-qry", QString::fromStdString(archive.string())};
-    for (const auto& entry : fs::directory_iterator(stage)) arguments << QString::fromStdString(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(stage))
+      arguments << QString::fromStdString(entry.path().filename());
     QProcess zip;
     zip.setWorkingDirectory(QString::fromStdString(stage.string()));
     zip.start("zip", arguments);
@@ -179,7 +180,7 @@ if "$1/probe" 2>/dev/null; then exit 97; fi
 rm -f "$1/probe"
 exec "$2"
 )";
-const std::vector<QString> kNoexecLauncher = {"unshare", "-m", "--propagation", "private", "--",
+const std::vector<QString> kNoexecLauncher = {"unshare", "-m", "--propagation",  "private", "--",
                                               "/bin/sh", "-c", kNoexecTemporary, "sh"};
 
 bool NoexecTemporaryAvailable(const fs::path& folder) {
@@ -289,7 +290,8 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
     bool installed = row.outcome == Outcome::kInstalled;
     EXPECT_EQ(Launches(), installed ? "1.1\n--ovra-success\n1.0\n" : "1.0\n--ovra-fail\n");
     EXPECT_EQ(Applications(), std::set<std::string>{"Vantrel.app"}) << "no bundle beside the installed one";
-    EXPECT_EQ(ExecutableHash(apps / "Vantrel.app"), ExecutableHash(bundles / (installed ? "v2" : "v1") / "Vantrel.app"));
+    EXPECT_EQ(ExecutableHash(apps / "Vantrel.app"),
+              ExecutableHash(bundles / (installed ? "v2" : "v1") / "Vantrel.app"));
     if (installed) {
       // Nothing of the update stays: script, marker, archive, unpacked folder
       // with whatever the archive held beside the application.

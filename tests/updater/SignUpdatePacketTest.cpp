@@ -41,10 +41,10 @@ class SharedFolder {
 
 int Sign(const fs::path& body, const fs::path& packet, const char* umask) {
   QProcess sign;
-  sign.start("/bin/sh", {"-c", "umask \"$1\" && exec /bin/bash \"$2\" \"$3\" \"$4\" \"$5\"", "sh", umask,
-                         VANTREL_SOURCE_DIR "/tools/sign-update-packet.sh", QString::fromStdString(body.string()),
-                         VANTREL_SOURCE_DIR "/tools/dev-keys/dev-private.pem",
-                         QString::fromStdString(packet.string())});
+  sign.start("/bin/sh",
+             {"-c", "umask \"$1\" && exec /bin/bash \"$2\" \"$3\" \"$4\" \"$5\"", "sh", umask,
+              VANTREL_SOURCE_DIR "/tools/sign-update-packet.sh", QString::fromStdString(body.string()),
+              VANTREL_SOURCE_DIR "/tools/dev-keys/dev-private.pem", QString::fromStdString(packet.string())});
   EXPECT_TRUE(sign.waitForFinished(30000));
   EXPECT_EQ(sign.readAllStandardError().toStdString(), "");
   return sign.exitCode();
