@@ -7,7 +7,8 @@
 #   tools/sign-update-packet.sh BODY.json PRIVATE_KEY.pem [PACKET]
 #
 # Without PACKET the packet goes to standard output; a PACKET file is replaced
-# only once it is complete.
+# only once it is complete, and gets the permissions of any new file (the
+# umask), so that a web server running as another user can read it.
 set -euo pipefail
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
   echo "usage: $0 BODY.json PRIVATE_KEY.pem [PACKET]" >&2
@@ -21,6 +22,8 @@ if [ $# -eq 3 ]; then
   temporary=$(mktemp "$(dirname -- "$3")/.packet.XXXXXX")
   trap 'rm -f -- "$temporary"' EXIT
   { printf 'OVRA %s\n' "$signature"; cat -- "$body"; } > "$temporary"
+  # mktemp makes the staged file private; the packet is for everyone to fetch.
+  chmod -- "$(printf '%o' $((0666 & ~0$(umask))))" "$temporary"
   mv -- "$temporary" "$3"
   trap - EXIT
 else

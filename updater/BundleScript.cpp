@@ -29,6 +29,14 @@ launch_app() {
   /usr/bin/setsid -f "$@" </dev/null >/dev/null 2>&1
 }
 
+# Puts the old application back in its place and starts it, telling it that
+# the update failed.
+restore_old_app() {
+  log_cmd "Attempting to restore old application and launch it"
+  /bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"
+  launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
+}
+
 APP_NAME=@@APP_NAME@@
 APP_PARENT=@@APP_PARENT@@
 APP_VERSION=@@APP_VERSION@@
@@ -37,6 +45,7 @@ NEW_APP_NAME=@@NEW_APP_NAME@@
 NEW_APP_PARENT=@@NEW_APP_PARENT@@
 NEW_APP_EXECUTABLE=@@NEW_APP_EXECUTABLE@@
 TEMP_FOLDER_PATH=@@TEMP_FOLDER@@
+DOWNLOAD_FOLDER_PATH=@@DOWNLOAD_FOLDER@@
 PID_FILE=@@PID_FILE_PATH@@
 readonly true=1
 readonly false=0
@@ -77,14 +86,25 @@ if [ "$PROCEED" -eq "$true" ]; then
     log_cmd "...confirmed"
   else
     log_cmd "Could not move in new application"
-    log_cmd "Attempting to restore old application and launch it"
     # A move between file systems copies; a copy that failed half-way must not
     # keep the old application from its place, which this script had emptied.
     if [ "$NEW_APP_NAME" = "$APP_NAME" ] && [ -e "$APP_PATH" ]; then
       /bin/rm -fr -- "$APP_PATH"
     fi
-    /bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"
-    launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
+    restore_old_app
+    PROCEED=$false
+  fi
+fi
+
+# The old application is deleted only once the new one can be started.
+if [ "$PROCEED" -eq "$true" ]; then
+  NEW_EXECUTABLE_PATH="$APP_PARENT/$NEW_APP_NAME/Contents/MacOS/$NEW_APP_EXECUTABLE"
+  if [ ! -f "$NEW_EXECUTABLE_PATH" ] || [ ! -x "$NEW_EXECUTABLE_PATH" ]; then
+    log_cmd "New application cannot be started: $NEW_EXECUTABLE_PATH is not an executable file"
+    # Back where it was unpacked; should that fail, it goes, since it must not
+    # keep the old application from its place.
+    /bin/mv -T -- "$APP_PARENT/$NEW_APP_NAME" "$NEW_APP_PATH" || /bin/rm -fr -- "$APP_PARENT/$NEW_APP_NAME"
+    restore_old_app
     PROCEED=$false
   fi
 fi
@@ -92,14 +112,17 @@ fi
 if [ "$PROCEED" -eq "$true" ]; then
   log_cmd "Removing old application $RENAMED_APP_NAME"
   /bin/rm -fr -- "$RENAMED_APP_PATH"
-  # The folders the new version was unpacked into are empty now.
-  /bin/rmdir -- "$NEW_APP_PARENT" "${NEW_APP_PARENT%/*}" 2>/dev/null
   APP_PATH="$APP_PARENT/$NEW_APP_NAME"
   log_cmd "Starting new application at $APP_PATH"
   launch_app "$APP_PATH/Contents/MacOS/$NEW_APP_EXECUTABLE" --ovra-success "$APP_VERSION"
 fi
 
 if [ "$PROCEED" -eq "$true" ]; then
+  # The download with whatever else the archive held beside the application.
+  if [ -n "$DOWNLOAD_FOLDER_PATH" ]; then
+    log_cmd "Removing download folder $DOWNLOAD_FOLDER_PATH"
+    /bin/rm -fr -- "$DOWNLOAD_FOLDER_PATH"
+  fi
   log_cmd "Removing temp folder"
   /bin/rm -fr -- "$TEMP_FOLDER_PATH"
 fi
@@ -145,6 +168,8 @@ std::string BundleScript(const BundleScriptValues& values) {
   const FolderItem& newBundle = Deref(values.NewBundle);
   // UNIX line feeds in the script's own lines; the values stay byte for byte.
   std::string lines = ReplaceAll(ReplaceAll(kTemplate, "\r\n", "\n"), "\r", "\n");
+  std::string downloadFolder =
+      values.DownloadFolder ? ShellPathQuote(values.DownloadFolder) : ShellQuote("");
   return Fill(lines, {
                          {"APP_NAME", ShellQuote(bundle.Name())},
                          {"APP_PARENT", ShellPathQuote(bundle.Parent())},
@@ -155,6 +180,7 @@ std::string BundleScript(const BundleScriptValues& values) {
                          {"NEW_APP_EXECUTABLE", ShellQuote(values.NewExecutable)},
                          {"TEMP_FOLDER", ShellPathQuote(values.TempFolder)},
                          {"PID_FILE_PATH", ShellPathQuote(values.MarkerFile)},
+                         {"DOWNLOAD_FOLDER", downloadFolder},
                      });
 }
 

@@ -17,6 +17,9 @@ struct BundleScriptValues {
   std::string NewExecutable;  // the new bundle's executable name inside Contents/MacOS
   FolderItemPtr TempFolder;   // the script's own folder, removed after success
   FolderItemPtr MarkerFile;   // exists while the application still runs
+  // The updater's own download folder around the new bundle, removed as a
+  // whole after success; nil: nothing of the download is removed.
+  FolderItemPtr DownloadFolder;
 };
 
 // The text in single quotes for the shell, every "'" written as '\''.

@@ -1,5 +1,9 @@
 #include "updater/UpdateInitiater.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -10,6 +14,7 @@
 #include "framework/core/ExecutableFile.h"
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Streams.h"
+#include "framework/core/TemporaryFolder.h"
 #include "framework/core/Text.h"
 #include "framework/shell/Shell.h"
 #include "updater/BundleScript.h"
@@ -33,6 +38,35 @@ RunningApplication FindRunningApplication() {
       executable->Parent()->Path() != bundle->Child("Contents")->Child("MacOS")->Path())
     throw IOException("The running application is not inside an application bundle.");
   return {bundle, executable->Name()};
+}
+
+// A regular file whose mode lets this user run it. Read from the mode bits, not
+// asked of the system: the system also says no for a file on a file system
+// mounted noexec, such as a hardened temporary folder, and the new bundle is
+// unpacked there but started only after it has been moved out of it.
+bool MayRun(const FolderItem& file) {
+  struct stat status {};
+  if (::lstat(file.NativePath().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  uid_t user = ::geteuid();
+  if (user == 0) return (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  if (status.st_uid == user) return (status.st_mode & S_IXUSR) != 0;
+  bool inGroup = status.st_gid == ::getegid();
+  if (!inGroup) {
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    inGroup = count > 0 && std::find(groups.begin(), groups.begin() + count, status.st_gid) != groups.begin() + count;
+  }
+  return (status.st_mode & (inGroup ? S_IXGRP : S_IXOTH)) != 0;
+}
+
+// The download folder that holds the unpacked bundle in its "decompressed"
+// folder, when it is one the updater made; the script removes it as a whole
+// after a successful update, so no other folder may ever be named.
+FolderItemPtr DownloadFolderOf(const FolderItemPtr& newBundle) {
+  FolderItemPtr unpacked = Deref(newBundle).Parent();
+  if (!unpacked || unpacked->Name() != "decompressed" || unpacked->IsSymlink()) return nullptr;
+  FolderItemPtr download = unpacked->Parent();
+  return IsCreatedTemporaryFolder(download) ? download : nullptr;
 }
 
 }  // namespace
@@ -62,6 +96,10 @@ void UpdateInitiater::CheckBundle(const FolderItemPtr& bundle, const std::string
   if (file->IsSymlink() || !file->Exists() || file->IsFolder())
     throw InvalidArgumentException("The application \"" + folder.NativePath() + "\" has no executable \"" +
                                    executableName + "\".");
+  // An archive zipped where file modes are lost unpacks a program nobody may run.
+  if (!MayRun(*file))
+    throw InvalidArgumentException("The application \"" + folder.NativePath() + "\" cannot be started: \"" +
+                                   executableName + "\" is not executable.");
 }
 
 void UpdateInitiater::RunScript() {
@@ -119,17 +157,21 @@ bool UpdateInitiater::RunScriptMac(const FolderItemPtr& tempFolder, const Folder
                                      .NewBundle = ReplacementAppFolder,
                                      .NewExecutable = ReplacementExecutableName,
                                      .TempFolder = tempFolder,
-                                     .MarkerFile = markerFile});
+                                     .MarkerFile = markerFile,
+                                     .DownloadFolder = DownloadFolderOf(ReplacementAppFolder)});
   FolderItemPtr scriptFile = SaveScript(script, tempFolder);
   if (!scriptFile) return false;
   scriptFile->SetPermissions(scriptFile->Permissions() | 0111);
 
   // In the background and immune to the hang-up of the ending application;
   // its output goes nowhere, since nobody reads it once the application is
-  // gone. The path reaches the shell as an argument, never as command text.
+  // gone. The path reaches the shell as an argument, never as command text,
+  // and is handed to bash to read: started by its path, the script would be
+  // refused where the temporary folder is mounted noexec.
   Shell shell;
   shell.Mode = 1;
-  shell.Execute("/bin/sh", {"-c", "nohup \"$1\" </dev/null >/dev/null 2>&1 &", "sh", scriptFile->NativePath()});
+  shell.Execute("/bin/sh",
+                {"-c", "/usr/bin/nohup /bin/bash \"$1\" </dev/null >/dev/null 2>&1 &", "sh", scriptFile->NativePath()});
   // The shell gets a second to start the script before the marker goes, and
   // on a loaded machine as long as it takes to hand the script off (it ends
   // right after): a shell stopped before that would lose the update.

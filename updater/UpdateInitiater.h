@@ -32,8 +32,9 @@ class UpdateInitiater {
   // "." or "..", without "/".
   static bool IsPlainFileName(const std::string& name);
   // Only a bundle that passes is moved into place and started: a real folder
-  // (no link) holding a real file named executableName, a plain file name,
-  // in Contents/MacOS. Raises InvalidArgumentException with the reason.
+  // (no link) holding a regular file (no link) named executableName, a plain
+  // file name, in Contents/MacOS, that the user may run. Raises
+  // InvalidArgumentException with the reason.
   static void CheckBundle(const FolderItemPtr& bundle, const std::string& executableName);
 
  private:

@@ -1,7 +1,7 @@
 // The update as a user lives it, with two real bundles of the application:
 // version 1.0 runs offscreen, finds version 1.1 on the update server,
 // downloads, verifies and unpacks it, quits, and the replacement script puts
-// 1.1 in its place and starts it.
+// 1.1 in its place and starts it; or, where 1.1 cannot run, 1.0 stays.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QTcpSocket>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "framework/core/Text.h"
@@ -69,45 +70,130 @@ class UpdateEndToEnd : public testing::Test {
   void SetUp() override {
     fs::create_directories(apps);
     fs::create_directories(temporary);
-    fs::copy(bundles / "v1" / "Vantrel.app", apps / "Vantrel.app", fs::copy_options::recursive);
+    fs::create_directories(archives);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    InstallVersion1();
   }
-  void TearDown() override {
+  void TearDown() override { StopApplication(); }
+
+  void StopApplication() {
     if (application.state() != QProcess::NotRunning) {
       application.kill();
       application.waitForFinished(5000);
     }
   }
 
-  // Starts version 1 offscreen with a home and temporary folder of its own.
-  void StartVersion1() {
+  // A fresh 1.0 in the applications folder and nothing else of a former run.
+  void InstallVersion1() {
+    for (const fs::path& folder : {apps, temporary})
+      for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    for (const fs::path& file : {dialogs, launches}) fs::remove(file);
+    fs::copy(bundles / "v1" / "Vantrel.app", apps / "Vantrel.app", fs::copy_options::recursive);
+  }
+
+  // Starts version 1 offscreen with a home and temporary folder of its own;
+  // with a launcher, through it, given the temporary folder and the program.
+  void StartVersion1(const std::vector<QString>& launcher = {}) {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("TMPDIR", QString::fromStdString(temporary.string()));
+    // Else Qt makes one in the temporary folder, which must end up empty.
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
     environment.insert("VANTREL_E2E_DIALOGS", QString::fromStdString(dialogs.string()));
     environment.insert("VANTREL_E2E_LAUNCHES", QString::fromStdString(launches.string()));
     application.setProcessEnvironment(environment);
     application.setProcessChannelMode(QProcess::ForwardedChannels);
-    application.start(QString::fromStdString((apps / "Vantrel.app/Contents/MacOS/Vantrel").string()));
+    QString program = QString::fromStdString((apps / "Vantrel.app/Contents/MacOS/Vantrel").string());
+    if (launcher.empty()) {
+      application.start(program);
+    } else {
+      QStringList arguments(launcher.begin() + 1, launcher.end());
+      application.start(launcher[0], arguments << QString::fromStdString(temporary.string()) << program);
+    }
     ASSERT_TRUE(application.waitForStarted());
   }
 
+  // The archive as a maker publishes it, of what stage holds (the 1.1 bundle
+  // at its top), and the packet body that offers it.
+  std::string PublishArchive(const fs::path& stage) {
+    fs::path archive = archives / "Vantrel-1.1.zip";
+    fs::remove(archive);
+    QStringList arguments{"-qry", QString::fromStdString(archive.string())};
+    for (const auto& entry : fs::directory_iterator(stage))
+      arguments << QString::fromStdString(entry.path().filename());
+    QProcess zip;
+    zip.setWorkingDirectory(QString::fromStdString(stage.string()));
+    zip.start("zip", arguments);
+    EXPECT_TRUE(zip.waitForFinished(60000));
+    EXPECT_EQ(zip.exitCode(), 0);
+    // The letter case of the published hash does not matter.
+    std::string hash = Uppercase(Ovra::HashOfFile(FolderItem::FromPath(archive.string())));
+    return "[{\"AppName\": \"Vantrel\", \"Version\": \"1.1\", \"ReleaseNotes\": \"<p>New.</p>\", "
+           "\"LinuxBinary\": {\"URL\": \"http://127.0.0.1:" +
+           std::to_string(kPort) + "/vantrel/Vantrel-1.1.zip\", \"Hash\": \"" + hash +
+           "\", \"ExecutableName\": \"Vantrel\"}}]";
+  }
+
   std::string Dialogs() const { return fs::exists(dialogs) ? ReadFile(FolderItem::FromPath(dialogs)) : ""; }
+  std::string Launches() const { return fs::exists(launches) ? ReadFile(FolderItem::FromPath(launches)) : ""; }
+  std::set<std::string> Applications() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(apps)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  // What is in the temporary folder, however deep, while the script may be
+  // removing it.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(temporary, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      found.push_back(it->path().string());
+    return found;
+  }
 
   TempDir dir;
   fs::path bundles = VANTREL_E2E_BUNDLES;
   fs::path apps = fs::path(dir.Path()) / "Applications";
   fs::path temporary = fs::path(dir.Path()) / "tmp";
+  fs::path archives = fs::path(dir.Path()) / "archives";
+  fs::path runtime = fs::path(dir.Path()) / "runtime";
   fs::path dialogs = fs::path(dir.Path()) / "dialogs.txt";
   fs::path launches = fs::path(dir.Path()) / "launches.txt";
   QProcess application;
 };
 
+std::string ExecutableHash(const fs::path& bundle) {
+  return Ovra::HashOfFile(FolderItem::FromPath((bundle / "Contents/MacOS/Vantrel").string()));
+}
+
+// Runs the program it is given in a mount namespace of its own in which the
+// temporary folder it is given is mounted noexec, as a hardened system has
+// it; the files stay where the test sees them. 98: no such mount could be
+// made; 97: a program in the folder still runs.
+const char* const kNoexecTemporary = R"(
+mount --bind "$1" "$1" && mount -o remount,bind,noexec "$1" "$1" || exit 98
+[ -n "$2" ] || exit 0
+printf '#!/bin/sh\n' > "$1/probe" && chmod 755 "$1/probe" || exit 98
+if "$1/probe" 2>/dev/null; then exit 97; fi
+rm -f "$1/probe"
+exec "$2"
+)";
+const std::vector<QString> kNoexecLauncher = {"unshare", "-m", "--propagation",  "private", "--",
+                                              "/bin/sh", "-c", kNoexecTemporary, "sh"};
+
+bool NoexecTemporaryAvailable(const fs::path& folder) {
+  QProcess probe;
+  QStringList arguments(kNoexecLauncher.begin() + 1, kNoexecLauncher.end());
+  probe.start(kNoexecLauncher[0], arguments << QString::fromStdString(folder.string()) << "");
+  return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 }  // namespace
 
-// One test, since both servers need the port the bundles were built with.
+// One test, since every server needs the port the bundles were built with.
 TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
-  fs::path archives = fs::path(dir.Path()) / "archives";
-  fs::create_directories(archives);
   {
     // The default packet of the development server offers nothing newer.
     DevUpdateServer server(VANTREL_SOURCE_DIR "/tools/dev-update/NothingNewer.json", archives.string(),
@@ -118,54 +204,100 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
     ASSERT_TRUE(WaitUntil([&] { return server.ServedPacket(); }, 60000)) << server.Log();
     EXPECT_FALSE(application.waitForFinished(3000)) << Dialogs();
     EXPECT_EQ(Dialogs(), "");
-    application.kill();
-    application.waitForFinished(5000);
+    StopApplication();
   }
 
-  // The archive as a maker publishes it: the 1.1 bundle at its top.
-  fs::path archive = archives / "Vantrel-1.1.zip";
-  QProcess zip;
-  zip.setWorkingDirectory(QString::fromStdString((bundles / "v2").string()));
-  zip.start("zip", {"-qry", QString::fromStdString(archive.string()), "Vantrel.app"});
-  ASSERT_TRUE(zip.waitForFinished(60000));
-  ASSERT_EQ(zip.exitCode(), 0);
-  // The letter case of the published hash does not matter.
-  std::string hash = Uppercase(Ovra::HashOfFile(FolderItem::FromPath(archive.string())));
-  std::string body =
-      "[{\"AppName\": \"Vantrel\", \"Version\": \"1.1\", \"ReleaseNotes\": \"<p>New.</p>\", "
-      "\"LinuxBinary\": {\"URL\": \"http://127.0.0.1:" +
-      std::to_string(kPort) + "/vantrel/Vantrel-1.1.zip\", \"Hash\": \"" + hash +
-      "\", \"ExecutableName\": \"Vantrel\"}}]";
-  FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), body);
-  DevUpdateServer server(bodyFile->NativePath(), archives.string(), fs::path(dir.Path()) / "server-2.log");
-
-  StartVersion1();
-  ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit\n" << server.Log();
-  EXPECT_EQ(Dialogs(), "");
-  EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(application.exitCode(), 0);
-
-  // Once version 1 has gone, the script swaps the bundles and starts 1.1.
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(launches); }, 30000)) << "version 1.1 was not started";
-  EXPECT_EQ(ReadFile(FolderItem::FromPath(launches.string())), "1.1\n--ovra-success\n1.0\n");
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(apps)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, std::set<std::string>{"Vantrel.app"}) << "the old bundle, moved aside, is gone";
-  auto executable = [](const fs::path& bundle) {
-    return Ovra::HashOfFile(FolderItem::FromPath((bundle / "Contents/MacOS/Vantrel").string()));
+  enum class Outcome { kInstalled, kRefused, kOldRestored };
+  struct Row {
+    std::string name;
+    // Lays out in the stage folder what the archive holds beside Vantrel.app.
+    std::function<void(const fs::path& stage)> prepare;
+    bool noexecTemporary;
+    // Takes the execute bit once the window and the initiater have checked
+    // the new bundle: what the script itself must catch.
+    bool takeExecuteBitAfterChecks;
+    Outcome outcome;
+  } rows[] = {
+      {"as published", {}, false, false, Outcome::kInstalled},
+      {"zipped on a Mac",
+       [](const fs::path& stage) {
+         fs::create_directories(stage / "__MACOSX/Vantrel.app");
+         WriteFile(FolderItem::FromPath((stage / "__MACOSX/._Vantrel.app").string()), "resource fork");
+         WriteFile(FolderItem::FromPath((stage / "__MACOSX/Vantrel.app/._Contents").string()), "resource fork");
+         WriteFile(FolderItem::FromPath((stage / ".DS_Store").string()), "finder");
+         WriteFile(FolderItem::FromPath((stage / "Vantrel.app/.DS_Store").string()), "finder");
+       },
+       false, false, Outcome::kInstalled},
+      // An archive zipped where file modes are lost.
+      {"executable without execute bit",
+       [](const fs::path& stage) { fs::permissions(stage / "Vantrel.app/Contents/MacOS/Vantrel", fs::perms(0600)); },
+       false, false, Outcome::kRefused},
+      {"execute bit gone after the checks", {}, false, true, Outcome::kOldRestored},
+      {"temporary folder mounted noexec", {}, true, false, Outcome::kInstalled},
   };
-  EXPECT_EQ(executable(apps / "Vantrel.app"), executable(bundles / "v2" / "Vantrel.app"));
-
-  // Nothing of the update stays behind: script, marker, archive, unpacked folder.
-  auto leftovers = [&] {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(temporary)) {
-      std::string name = entry.path().filename().string();
-      if (name == "ovra_updater.sh" || name == "decompressed" || name == "Vantrel-1.1.zip" || name == "Vantrel.app")
-        found.push_back(entry.path().string());
+  std::string skipped;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.noexecTemporary && !NoexecTemporaryAvailable(temporary)) {
+      skipped += "\"" + row.name + "\": this system lets the test make no private noexec mount. ";
+      continue;
     }
-    return found;
-  };
-  WaitUntil([&] { return leftovers().empty(); }, 10000);
-  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    InstallVersion1();
+    fs::path stage = fs::path(dir.Path()) / "stage";
+    fs::remove_all(stage);
+    fs::create_directories(stage);
+    fs::copy(bundles / "v2" / "Vantrel.app", stage / "Vantrel.app", fs::copy_options::recursive);
+    if (row.prepare) row.prepare(stage);
+    FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), PublishArchive(stage));
+    DevUpdateServer server(bodyFile->NativePath(), archives.string(), fs::path(dir.Path()) / "server-2.log");
+
+    StartVersion1(row.noexecTemporary ? kNoexecLauncher : std::vector<QString>{});
+    if (row.takeExecuteBitAfterChecks) {
+      // The script is written once both checks have passed, and the marker it
+      // waits on goes a second later at the earliest.
+      auto written = [&] {
+        for (const std::string& path : Leftovers())
+          if (fs::path(path).filename() == "ovra_updater.sh") return true;
+        return false;
+      };
+      ASSERT_TRUE(WaitUntil(written, 60000)) << "no script was written\n" << server.Log();
+      fs::path unpacked;
+      for (const std::string& path : Leftovers())
+        if (path.ends_with("/decompressed/Vantrel.app/Contents/MacOS/Vantrel")) unpacked = path;
+      std::error_code ec;
+      fs::permissions(unpacked, fs::perms(0600), ec);
+      ASSERT_FALSE(ec) << "the script moved the new bundle before the test could take its execute bit: " << unpacked;
+    }
+    ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit\n" << server.Log();
+    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+
+    if (row.outcome == Outcome::kRefused) {
+      // The window shows the error instead of "Quit && Install"; nothing changes.
+      EXPECT_EQ(application.exitCode(), 3);
+      EXPECT_NE(Dialogs().find("An error has occurred."), std::string::npos) << Dialogs();
+      EXPECT_EQ(Dialogs().find("Ready to install"), std::string::npos) << Dialogs();
+      EXPECT_EQ(Launches(), "");
+      EXPECT_EQ(Applications(), std::set<std::string>{"Vantrel.app"});
+      EXPECT_EQ(ExecutableHash(apps / "Vantrel.app"), ExecutableHash(bundles / "v1" / "Vantrel.app"));
+      continue;
+    }
+    EXPECT_EQ(Dialogs(), "");
+    EXPECT_EQ(application.exitCode(), 0);
+
+    // Once version 1 has gone, the script swaps the bundles and starts 1.1,
+    // or puts 1.0 back and starts it.
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(launches); }, 30000)) << "no version was started";
+    bool installed = row.outcome == Outcome::kInstalled;
+    EXPECT_EQ(Launches(), installed ? "1.1\n--ovra-success\n1.0\n" : "1.0\n--ovra-fail\n");
+    EXPECT_EQ(Applications(), std::set<std::string>{"Vantrel.app"}) << "no bundle beside the installed one";
+    EXPECT_EQ(ExecutableHash(apps / "Vantrel.app"),
+              ExecutableHash(bundles / (installed ? "v2" : "v1") / "Vantrel.app"));
+    if (installed) {
+      // Nothing of the update stays: script, marker, archive, unpacked folder
+      // with whatever the archive held beside the application.
+      WaitUntil([&] { return Leftovers().empty(); }, 10000);
+      EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped << "The other rows ran.";
 }

@@ -9,13 +9,16 @@
 #include <set>
 #include <thread>
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/ExecutableFile.h"
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Text.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
+#include "tests/updater/Unprivileged.h"
 #include "updater/BundleScript.h"
+#include "updater/FileHelpers.h"
 #include "updater/UpdateInitiater.h"
 #include "updater/VersionNumbers.h"
 
@@ -109,7 +112,8 @@ class ReplacementScript : public testing::Test {
                                              .NewBundle = newBundle,
                                              .NewExecutable = "tool",
                                              .TempFolder = tempFolder,
-                                             .MarkerFile = marker}),
+                                             .MarkerFile = marker,
+                                             .DownloadFolder = downloads}),
                          tempFolder);
   }
   FolderItemPtr tempFolder, oldBundle, newBundle;
@@ -144,18 +148,31 @@ TEST(ShellQuote, QuotesEveryCharacterLiterally) {
 TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
   struct Case {
     std::string oldName, newName, finalName;
+    bool ownDownloadFolder;  // unpacked in a folder the updater made
   } cases[] = {
       // The new version takes the running one's name...
-      {"Tool's Kit.app", "Tool's Kit 2.app", "Tool's Kit.app"},
+      {"Tool's Kit.app", "Tool's Kit 2.app", "Tool's Kit.app", true},
       // ...unless the names differ only in letter case.
-      {"Tool.app", "tool.APP", "tool.APP"},
+      {"Tool.app", "tool.APP", "tool.APP", true},
+      // Only a download folder of the updater's own is removed.
+      {"Tool.app", "Tool.app", "Tool.app", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.oldName);
+    SCOPED_TRACE(c.newName);
     for (const auto& item : apps->Children()) std::filesystem::remove_all(item->Path());
     for (const auto& record : {oldRecord, newRecord})
       if (record->Exists()) record->Delete();
     auto before = Names(SpecialFolder::Temporary());
+    if (c.ownDownloadFolder) {
+      downloads = Ovra::GetTemporaryFolder();
+      decompressed = downloads->Child("decompressed");
+      decompressed->CreateAsFolder();
+      // What else the archive held goes with the folder.
+      WriteFile(decompressed->Child(".DS_Store"), "finder");
+    } else {
+      downloads = MakeFolder("download");
+      decompressed = MakeFolder("download/decompressed");
+    }
     FolderItemPtr oldBundle = MakeBundle(apps, c.oldName, "my tool", "version 1", oldRecord);
     FolderItemPtr newBundle = MakeBundle(decompressed, c.newName, "tool 2", "version 2", newRecord);
     OverrideExecutableFile(oldBundle->Child("Contents")->Child("MacOS")->Child("my tool"));
@@ -184,11 +201,12 @@ TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
     EXPECT_EQ(Names(SpecialFolder::Temporary()), before) << "the script's folder and the marker are gone";
     EXPECT_EQ(Names(apps), std::set<std::string>{c.finalName}) << "the old bundle is gone";
     EXPECT_EQ(Label(apps->Child(c.finalName)), "version 2");
-    EXPECT_FALSE(downloads->Exists()) << "the emptied download folders are gone";
+    EXPECT_EQ(downloads->Exists(), !c.ownDownloadFolder) << "the download folder is gone if it is the updater's";
+    if (!c.ownDownloadFolder) {
+      EXPECT_EQ(Names(decompressed), std::set<std::string>{});
+    }
     EXPECT_FALSE(oldRecord->Exists());
     EXPECT_TRUE(TestDialogs().messages.empty());
-    downloads = MakeFolder("download");
-    decompressed = MakeFolder("download/decompressed");
   }
 }
 
@@ -197,6 +215,9 @@ TEST_F(ReplacementScript, DisarmedOrUnsafeInitiaterStartsNothing) {
   FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
   FolderItemPtr link = decompressed->Child("Link.app");
   std::filesystem::create_directory_symlink(newBundle->Path(), link->Path());
+  // As unpacked from an archive zipped where file modes are lost.
+  FolderItemPtr modeless = MakeBundle(decompressed, "Modeless.app", "tool", "version 2", newRecord);
+  modeless->Child("Contents")->Child("MacOS")->Child("tool")->SetPermissions(0600);
   OverrideExecutableFile(oldBundle->Child("Contents")->Child("MacOS")->Child("tool"));
   auto before = Names(SpecialFolder::Temporary());
 
@@ -217,6 +238,9 @@ TEST_F(ReplacementScript, DisarmedOrUnsafeInitiaterStartsNothing) {
            "\" has no executable \"Resources\"."},
       {link, "tool", Case::kRelease,
        "Could not complete update - \"" + link->NativePath() + "\" is not an application bundle."},
+      {modeless, "tool", Case::kRelease,
+       "Could not complete update - The application \"" + modeless->NativePath() +
+           "\" cannot be started: \"tool\" is not executable."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.executable);
@@ -244,7 +268,7 @@ TEST_F(ReplacementScript, LogsEveryStepOfAReplacement) {
   ScriptRun run = RunToolScript("1.0 beta", dir.Child("marker"));  // the application has gone
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(WaitForLaunch(newRecord), (std::vector<std::string>{"version 2", "--ovra-success", "1.0 beta"}));
-  ASSERT_EQ(run.log.size(), 8u);
+  ASSERT_EQ(run.log.size(), 9u);
   // The old bundle is moved aside as Tool, a hyphen, a 14-digit time stamp and .app.
   std::smatch renamed;
   ASSERT_TRUE(std::regex_match(run.log[1], renamed,
@@ -258,12 +282,14 @@ TEST_F(ReplacementScript, LogsEveryStepOfAReplacement) {
       "...confirmed",
       "Removing old application " + renamed[1].str(),
       "Starting new application at " + apps->NativePath() + "/Tool.app",
+      "Removing download folder " + downloads->NativePath(),
       "Removing temp folder",
   };
   EXPECT_EQ(run.log, expected);
   EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
   EXPECT_EQ(Label(apps->Child("Tool.app")), "version 2");
   EXPECT_FALSE(tempFolder->Exists());
+  EXPECT_FALSE(downloads->Exists());
 }
 
 TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
@@ -275,7 +301,8 @@ TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
                                   .NewBundle = decompressed->Child("Tool.app"),  // never unpacked
                                   .NewExecutable = "tool",
                                   .TempFolder = tempFolder,
-                                  .MarkerFile = dir.Child("marker")};
+                                  .MarkerFile = dir.Child("marker"),
+                                  .DownloadFolder = downloads};
 
   // The new bundle cannot be moved in: the old one is put back and started.
   ScriptRun run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
@@ -303,6 +330,54 @@ TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_FALSE(oldRecord->Exists());
   EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+
+  // The new bundle moved in cannot be started: it goes back where it was
+  // unpacked before the old one is deleted, and the old one is started.
+  values.Bundle = oldBundle;
+  values.NewBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+  FolderItemPtr newExecutable = values.NewBundle->Child("Contents")->Child("MacOS")->Child("tool");
+  newExecutable->SetPermissions(0644);
+  run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
+  EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
+  EXPECT_FALSE(newRecord->Exists());
+  EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+  EXPECT_EQ(Label(oldBundle), "version 1");
+  EXPECT_EQ(Label(values.NewBundle), "version 2");
+  EXPECT_TRUE(tempFolder->Child("ovra_updater.sh")->Exists()) << "the script's folder stays";
+  ASSERT_EQ(run.log.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(run.log.begin() + 4, run.log.end()),
+            (std::vector<std::string>{"...confirmed",
+                                      "New application cannot be started: " + apps->NativePath() +
+                                          "/Tool.app/Contents/MacOS/tool is not an executable file",
+                                      "Attempting to restore old application and launch it"}));
+}
+
+// For an ordinary user the mode bits of the class the user falls in decide,
+// as the system decides when it starts a program.
+TEST(CheckBundle, RequiresAnExecutableTheUserMayRun) {
+  struct Case {
+    int mode;
+    bool passes;
+  } cases[] = {{0755, true}, {0700, true}, {0600, false}, {0644, false}, {0077, false}};
+  bool ran = RunUnprivileged([&](const std::string& folder) {
+    FolderItemPtr bundle = FolderItem::FromPath(folder + "/Tool.app");
+    std::filesystem::create_directories(bundle->Path() / "Contents" / "MacOS");
+    FolderItemPtr executable = WriteFile(bundle->Child("Contents")->Child("MacOS")->Child("tool"), "#!/bin/sh\n");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.mode);
+      executable->SetPermissions(c.mode);
+      bool passed = true;
+      try {
+        UpdateInitiater::CheckBundle(bundle, "tool");
+      } catch (const InvalidArgumentException& error) {
+        passed = false;
+        EXPECT_EQ(std::string(error.what()),
+                  "The application \"" + bundle->NativePath() + "\" cannot be started: \"tool\" is not executable.");
+      }
+      EXPECT_EQ(passed, c.passes);
+    }
+  });
+  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user here";
 }
 
 TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {

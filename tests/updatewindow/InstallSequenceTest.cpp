@@ -42,7 +42,8 @@ std::set<std::string> Names(const FolderItemPtr& folder) {
 }
 
 // A zip archive of the given top-level entries, made under staging by the zip
-// tool as a maker would: a path ending in "/" is a folder, any other a file.
+// tool as a maker would: a path ending in "/" is a folder, any other a file,
+// executable in a MacOS folder.
 std::string MakeArchive(const TempDir& staging, const std::vector<std::string>& paths,
                         const std::vector<std::string>& top) {
   for (const auto& path : paths) {
@@ -52,6 +53,7 @@ std::string MakeArchive(const TempDir& staging, const std::vector<std::string>& 
     } else {
       fs::create_directories(full.parent_path());
       WriteFile(FolderItem::FromPath(full.string()), "#!/bin/sh\n");
+      if (full.parent_path().filename() == "MacOS") fs::permissions(full, fs::perms(0755));
     }
   }
   fs::remove(fs::path(staging.Path()) / "archive.zip");  // zip would add to it
