@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "schema/struct_tabl.h"
 #include "framework/core/LogicGuard.h"
+#include "schema/struct_tabl.h"
 
 namespace ROVoriZivu {
 
@@ -18,6 +18,9 @@ class Tabl {
 
   std::string TableName;
   std::vector<struct_tabl> Fields;
+
+ private:
+  void MarkRowIdKey();
 };
 
 }  // namespace ROVoriZivu
