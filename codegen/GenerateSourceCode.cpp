@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "codegen/GeneratedCode.h"
 #include "codegen/RBClass.h"
 #include "codegen/RBModule.h"
 #include "codegen/TableClassMembers.h"
@@ -24,11 +25,12 @@ void GetBackgroundData() {
 void GenerateSourceCode() {
   GetBackgroundData();
   RBModule module;
-  module.ModuleName = "db_" + databaseName;
+  module.ModuleName = GeneratedCode::Identifier("db_" + databaseName);
+  GeneratedCode::IdentifierTable classNames({module.ModuleName});
   for (size_t i = 0; i < tabls.size(); ++i) {
     std::shared_ptr<Tabl> table = tabls[i];
     auto c = std::make_shared<RBClass>();
-    c->ClassName = table->TableName;
+    c->ClassName = classNames.Take(table->TableName);
     AddProp_intDB(*c);
     AddProp_All(*c, table->Fields);
     AddMeth_Constructor(*c, table->Fields);

@@ -6,7 +6,7 @@
 
 namespace ROVoriZivu {
 
-using GeneratedCode::TypeOf;
+using namespace GeneratedCode;
 
 void AddProp_intDB(RBClass& c) {
   c.Property_New("intDB", false, true);
@@ -15,15 +15,19 @@ void AddProp_intDB(RBClass& c) {
 }
 
 void AddProp_All(RBClass& c, const std::vector<struct_tabl>& fields) {
-  for (const auto& field : fields) {
-    const std::string& name = field.fieldName();
+  const std::vector<std::string> names = MemberNames(fields);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const struct_tabl& field = fields[i];
+    const std::string& name = names[i];
+    const TypeEntry& type = TypeOf(field.fieldType());
     bool key = !TextEquals(field.primary(), "N");
     c.Property_New(name, key, true);
     c.Property_Style(0);
-    c.Property_Type(std::string(TypeOf(field.fieldType()).propertyType));
+    c.Property_Type(std::string(type.propertyType));
     if (key) {
-      c.Property_SetCode("m" + name + " = value" + EndOfLine + "if m" + name + " = 0 then exit sub" + EndOfLine +
-                         EndOfLine + "loadData");
+      // An empty key names no row: nothing to load.
+      c.Property_SetCode("m" + name + " = value" + EndOfLine + "if m" + name + std::string(type.emptyTest) +
+                         " then exit sub" + EndOfLine + EndOfLine + "loadData");
       c.Property_GetCode("Return m" + name + EndOfLine);
     }
     YieldToEventLoop();
@@ -36,8 +40,9 @@ void AddMeth_Constructor(RBClass& c, const std::vector<struct_tabl>& fields) {
   std::string body;
   body.reserve(16 + fields.size() * 32);
   body.append("intDB = db").append(EndOfLine);
-  for (const auto& field : fields) {
-    body.append(field.fieldName()).append(" = ").append(TypeOf(field.fieldType()).constructorDefault);
+  const std::vector<std::string> names = MemberNames(fields);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    body.append(names[i]).append(" = ").append(TypeOf(fields[i].fieldType()).constructorDefault);
     body.append(EndOfLine);
     YieldToEventLoop();
   }

@@ -13,21 +13,53 @@ using namespace GeneratedCode;
 
 namespace {
 
+using Columns = std::vector<const struct_tabl*>;
+
 // One generated line: the parts joined, then the line end.
 void Line(std::string& body, std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) body.append(part);
   body.append(EndOfLine);
 }
 
-void AppendBind(std::string& body, size_t index, const std::string& value, std::string_view typeWord) {
-  std::string position = Str(static_cast<int64_t>(index));
-  Line(body, {"ps.BindType(", position, ", ", TypeOf(typeWord).bindType, ")"});
-  Line(body, {"ps.Bind(", position, ", ", BindValue(value, typeWord), ")"});
+// The identifiers generated code reads a table's columns from: each
+// column's property, and for the key column its backing field.
+class ColumnValues {
+ public:
+  explicit ColumnValues(const std::vector<struct_tabl>& fields) : mFields(fields), mNames(MemberNames(fields)) {}
+  const std::string& Property(const struct_tabl* column) const { return mNames[column - mFields.data()]; }
+  std::string Value(const struct_tabl* column) const {
+    return TextEquals(column->primary(), "Y") ? "m" + Property(column) : Property(column);
+  }
+
+ private:
+  const std::vector<struct_tabl>& mFields;
+  std::vector<std::string> mNames;
+};
+
+// Binds the columns' values to the parameters from `first` on, in order.
+void AppendBinds(std::string& body, size_t first, const Columns& columns, const ColumnValues& values) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    std::string position = Str(static_cast<int64_t>(first + i));
+    std::string_view typeWord = columns[i]->fieldType();
+    Line(body, {"ps.BindType(", position, ", ", TypeOf(typeWord).bindType, ")"});
+    Line(body, {"ps.Bind(", position, ", ", BindValue(values.Value(columns[i]), typeWord), ")"});
+    YieldToEventLoop();
+  }
 }
 
-// "Insert into T(a,b) values (?,?)", or with default values when the table
-// has no column besides the key.
-std::string InsertStatement(const std::string& table, const std::vector<const struct_tabl*>& columns) {
+// "K = ? and K2 = ?": the row of these key values.
+std::string KeyCondition(const Columns& keys) {
+  std::string sql;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) sql += " and ";
+    sql += SqlNameInLiteral(keys[i]->fieldName()) + " = ?";
+  }
+  return sql;
+}
+
+// "Insert into T(a,b) values (?,?)", or with default values when there is
+// no column to write.
+std::string InsertStatement(const std::string& table, const Columns& columns) {
   std::string sql = "Insert into " + SqlNameInLiteral(table);
   if (columns.empty()) return sql + " default values";
   sql += "(";
@@ -44,38 +76,118 @@ std::string InsertStatement(const std::string& table, const std::vector<const st
   return sql + ") values (" + values + ")";
 }
 
-// "Update T set a = ?, b = ? where K = ?"
-std::string UpdateStatement(const std::string& table, const std::vector<const struct_tabl*>& columns,
-                            const std::string& key) {
+// "Update T set a = ?, b = ? where K = ? and K2 = ?"
+std::string UpdateStatement(const std::string& table, const Columns& columns, const Columns& keys) {
   std::string sql = "Update " + SqlNameInLiteral(table) + " set ";
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) sql += ", ";
     sql += SqlNameInLiteral(columns[i]->fieldName()) + " = ?";
     YieldToEventLoop();
   }
-  return sql + " where " + SqlNameInLiteral(key) + " = ?";
+  return sql + " where " + KeyCondition(keys);
+}
+
+// The columns, then the key columns: the one parameter order of both the
+// update and the insert of a key that is no row id.
+Columns Concat(Columns columns, const Columns& more) {
+  columns.insert(columns.end(), more.begin(), more.end());
+  return columns;
+}
+
+// A key that SQLite assigns: update when the key is set, else insert without
+// it and take the new row id.
+void AppendRowIdSave(std::string& body, const std::string& table, const Columns& columns, const Columns& keys,
+                     const ColumnValues& values) {
+  std::string backing = values.Value(keys[0]);
+  std::string insert = "sql = \"" + InsertStatement(table, columns) + "\"";
+  if (!columns.empty()) {
+    Line(body, {"if ", backing, " <> 0 then"});
+    Line(body, {"sql = \"", UpdateStatement(table, columns, keys), "\""});
+    Line(body, {"else"});
+    Line(body, {insert});
+    Line(body, {"end if"});
+  } else {
+    // Nothing but the key: an existing row has nothing to update.
+    Line(body, {"if ", backing, " <> 0 then"});
+    Line(body, {"return"});
+    Line(body, {"end if"});
+    Line(body, {insert});
+  }
+  Line(body, {});
+  Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
+  AppendBinds(body, 0, columns, values);
+  if (!columns.empty()) {
+    Line(body, {"if ", backing, " <> 0 then"});
+    AppendBinds(body, columns.size(), keys, values);
+    Line(body, {"end if"});
+  }
+  Line(body, {});
+  Line(body, {"ps.SQLExecute"});
+  Line(body, {});
+  // A failed insert must not take the id of an earlier row as its key.
+  Line(body, {"if ", backing, " = 0 and not intDB.Error then"});
+  Line(body, {backing, " = lastID"});
+  Line(body, {"end if"});
+}
+
+// A key the program chooses (any other single key, a composite key): a set
+// key does not tell whether its row exists yet, so the row is looked up by
+// all key columns; it is then updated, else inserted with its key.
+void AppendChosenKeySave(std::string& body, const std::string& table, const Columns& columns, const Columns& keys,
+                         const ColumnValues& values) {
+  Line(body, {"sql = \"Select 1 from ", SqlNameInLiteral(table), " where ", KeyCondition(keys), "\""});
+  Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
+  AppendBinds(body, 0, keys, values);
+  Line(body, {"dim rs As RecordSet = ps.SQLSelect"});
+  Line(body, {"if rs <> nil and not rs.eof then"});
+  if (!columns.empty()) {
+    Line(body, {"sql = \"", UpdateStatement(table, columns, keys), "\""});
+    Line(body, {"else"});
+  } else {
+    // Nothing but the key: an existing row has nothing to update.
+    Line(body, {"return"});
+    Line(body, {"end if"});
+  }
+  const Columns written = Concat(columns, keys);
+  Line(body, {"sql = \"", InsertStatement(table, written), "\""});
+  if (!columns.empty()) Line(body, {"end if"});
+  Line(body, {});
+  Line(body, {"ps = intDB.Prepare(sql)"});
+  AppendBinds(body, 0, written, values);
+  Line(body, {});
+  Line(body, {"ps.SQLExecute"});
 }
 
 }  // namespace
 
 void AddMeth_LoadData(RBClass& c, const std::vector<struct_tabl>& fields, const std::string& tableName) {
-  const struct_tabl* key = KeyColumn(fields);
-  if (!key) return;
-  const std::string& k = key->fieldName();
+  const Columns keys = KeyColumns(fields);
+  if (keys.empty()) return;
+  const ColumnValues values(fields);
   c.Method_New("loadData", 1);
   std::string body;
-  body.reserve(200 + fields.size() * 80);
+  body.reserve(300 + fields.size() * 100);
   Line(body, {"dim rs As Recordset"});
-  Line(body, {"dim sql As String = \"Select * from ", SqlNameInLiteral(tableName), " where ", SqlNameInLiteral(k),
-              " = \" + Str(m", k, ")"});
-  Line(body, {"rs = intDB.SQLSelect(sql)"});
+  Line(body,
+       {"dim sql As String = \"Select * from ", SqlNameInLiteral(tableName), " where ", KeyCondition(keys), "\""});
+  Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
+  AppendBinds(body, 0, keys, values);
+  Line(body, {"rs = ps.SQLSelect"});
   Line(body, {});
   Line(body, {"if rs <> nil and not rs.eof then"});
   for (const struct_tabl* column : NonKeyColumns(fields)) {
-    const std::string& f = column->fieldName();
+    const std::string& property = values.Property(column);
+    const std::string field = "rs.Field(" + Literal(column->fieldName()) + ")";
     const TypeEntry& type = TypeOf(column->fieldType());
-    std::string_view target = type.word == "DATE" ? ".TotalSeconds" : "";
-    Line(body, {f, target, " = rs.Field(", Literal(f), ").", type.recordAccessor});
+    if (type.word == "DATE") {
+      // NULL, or text that is no date, gives no Date: the property keeps
+      // the one it has.
+      Line(body, {"if not (", field, ".DateValue is nil) then"});
+      Line(body, {property, ".TotalSeconds = ", field, ".", type.recordAccessor});
+      Line(body, {"end if"});
+    } else {
+      Line(body, {property, " = ", field, ".", type.recordAccessor});
+    }
     YieldToEventLoop();
   }
   Line(body, {"end if"});
@@ -83,49 +195,25 @@ void AddMeth_LoadData(RBClass& c, const std::vector<struct_tabl>& fields, const 
 }
 
 void AddMeth_SaveData(RBClass& c, const std::vector<struct_tabl>& fields, const std::string& tableName) {
-  const struct_tabl* key = KeyColumn(fields);
-  const std::vector<const struct_tabl*> columns = NonKeyColumns(fields);
+  const Columns keys = KeyColumns(fields);
+  const Columns columns = DataColumns(fields);
+  const ColumnValues values(fields);
   c.Method_New("SaveData", 0);
   std::string body;
-  body.reserve(400 + fields.size() * 160);
+  body.reserve(500 + fields.size() * 200);
   Line(body, {"dim sql As String"});
   Line(body, {});
-  std::string insert = "sql = \"" + InsertStatement(tableName, columns) + "\"";
-  std::string backing = key ? "m" + key->fieldName() : "";
-  if (key && !columns.empty()) {
-    Line(body, {"if ", backing, " <> 0 then"});
-    Line(body, {"sql = \"", UpdateStatement(tableName, columns, key->fieldName()), "\""});
-    Line(body, {"else"});
-    Line(body, {insert});
-    Line(body, {"end if"});
-  } else if (key) {
-    // Nothing but the key: an existing row has nothing to update.
-    Line(body, {"if ", backing, " <> 0 then"});
-    Line(body, {"return"});
-    Line(body, {"end if"});
-    Line(body, {insert});
-  } else {
-    Line(body, {insert});
-  }
-  Line(body, {});
-  Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
-  for (size_t i = 0; i < columns.size(); ++i) {
-    AppendBind(body, i, columns[i]->fieldName(), columns[i]->fieldType());
-    YieldToEventLoop();
-  }
-  if (key && !columns.empty()) {
-    Line(body, {"if ", backing, " <> 0 then"});
-    AppendBind(body, columns.size(), backing, key->fieldType());
-    Line(body, {"end if"});
-  }
-  Line(body, {});
-  Line(body, {"ps.SQLExecute"});
-  if (key) {
+  if (keys.empty()) {
+    Line(body, {"sql = \"", InsertStatement(tableName, columns), "\""});
     Line(body, {});
-    // A failed insert must not take the id of an earlier row as its key.
-    Line(body, {"if ", backing, " = 0 and not intDB.Error then"});
-    Line(body, {backing, " = lastID"});
-    Line(body, {"end if"});
+    Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
+    AppendBinds(body, 0, columns, values);
+    Line(body, {});
+    Line(body, {"ps.SQLExecute"});
+  } else if (KeyIsRowId(fields)) {
+    AppendRowIdSave(body, tableName, columns, keys, values);
+  } else {
+    AppendChosenKeySave(body, tableName, columns, keys, values);
   }
   c.Method_SourceLines(body);
 }

@@ -17,6 +17,9 @@ class Tabl {
 
   std::string TableName;
   std::vector<struct_tabl> Fields;
+
+ private:
+  void MarkRowIdKey();
 };
 
 }  // namespace ROVoriZivu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace ROVoriZivu {
@@ -15,11 +16,22 @@ class struct_tabl {
   void fieldType(std::string value);  // at most 50 bytes kept
   const std::string& primary() const { return mPrimary; }
   void primary(std::string value);  // at most 1 byte kept
+  // The column's position in the table's key, from 1; 0 when it is no key
+  // column. `primary` marks only the column at position 1.
+  int64_t pk() const { return mPk; }
+  void pk(int64_t value) { mPk = value; }
+  // True for a key column that is the table's row id (as SQLite decides it:
+  // the only key column, declared exactly INTEGER, of a rowid table). Only
+  // such a key is given by SQLite when a row is inserted without it.
+  bool rowId() const { return mRowId; }
+  void rowId(bool value) { mRowId = value; }
 
  private:
   std::string mFieldName;
   std::string mFieldType;
   std::string mPrimary;
+  int64_t mPk = 0;
+  bool mRowId = false;
 };
 
 }  // namespace ROVoriZivu
