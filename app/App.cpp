@@ -3,6 +3,7 @@
 #include "app/MainMenuBar.h"
 #include "framework/core/Exceptions.h"
 #include "framework/ui/Window.h"
+#include "updater/InitiaterSlot.h"
 #include "updater/UpdateOfferPresenter.h"
 #include "updatewindow/OvraUpdateWindow.h"
 

@@ -1,9 +1,5 @@
 #include "updater/UpdateInitiater.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -17,6 +13,7 @@
 #include "framework/core/TemporaryFolder.h"
 #include "framework/core/Text.h"
 #include "framework/shell/Shell.h"
+#include "updater/BundleCheck.h"
 #include "updater/BundleScript.h"
 #include "updater/FileHelpers.h"
 #include "updater/VersionNumbers.h"
@@ -40,25 +37,6 @@ RunningApplication FindRunningApplication() {
   return {bundle, executable->Name()};
 }
 
-// A regular file whose mode lets this user run it. Read from the mode bits, not
-// asked of the system: the system also says no for a file on a file system
-// mounted noexec, such as a hardened temporary folder, and the new bundle is
-// unpacked there but started only after it has been moved out of it.
-bool MayRun(const FolderItem& file) {
-  struct stat status {};
-  if (::lstat(file.NativePath().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  uid_t user = ::geteuid();
-  if (user == 0) return (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
-  if (status.st_uid == user) return (status.st_mode & S_IXUSR) != 0;
-  bool inGroup = status.st_gid == ::getegid();
-  if (!inGroup) {
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
-    int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
-    inGroup = count > 0 && std::find(groups.begin(), groups.begin() + count, status.st_gid) != groups.begin() + count;
-  }
-  return (status.st_mode & (inGroup ? S_IXGRP : S_IXOTH)) != 0;
-}
-
 // The download folder that holds the unpacked bundle in its "decompressed"
 // folder, when it is one the updater made; the script removes it as a whole
 // after a successful update, so no other folder may ever be named.
@@ -80,27 +58,6 @@ UpdateInitiater::~UpdateInitiater() {
 }
 
 void UpdateInitiater::Cancel() { ReplacementAppFolder = nullptr; }
-
-bool UpdateInitiater::IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
-void UpdateInitiater::CheckBundle(const FolderItemPtr& bundle, const std::string& executableName) {
-  const FolderItem& folder = Deref(bundle);
-  if (folder.IsSymlink() || !folder.IsFolder())
-    throw InvalidArgumentException("\"" + folder.NativePath() + "\" is not an application bundle.");
-  if (!IsPlainFileName(executableName))
-    throw InvalidArgumentException("The executable name \"" + executableName + "\" is not a file name.");
-  FolderItemPtr file = folder.Child("Contents")->Child("MacOS")->Child(executableName);
-  if (file->IsSymlink() || !file->Exists() || file->IsFolder())
-    throw InvalidArgumentException("The application \"" + folder.NativePath() + "\" has no executable \"" +
-                                   executableName + "\".");
-  // An archive zipped where file modes are lost unpacks a program nobody may run.
-  if (!MayRun(*file))
-    throw InvalidArgumentException("The application \"" + folder.NativePath() + "\" cannot be started: \"" +
-                                   executableName + "\" is not executable.");
-}
 
 void UpdateInitiater::RunScript() {
   if (!ReplacementAppFolder || !ReplacementAppFolder->Exists()) {
@@ -197,28 +154,6 @@ FolderItemPtr UpdateInitiater::SaveScript(const std::string& script, const Folde
     return nullptr;
   }
   return file;
-}
-
-namespace {
-InitiaterSlot gSlot = nullptr;
-
-std::shared_ptr<UpdateInitiater>* Slot() { return gSlot ? gSlot() : nullptr; }
-}  // namespace
-
-void SetInitiaterSlot(InitiaterSlot slot) { gSlot = slot; }
-
-void StartUpdate(std::shared_ptr<UpdateInitiater> initiater) {
-  std::shared_ptr<UpdateInitiater>* slot = Slot();
-  if (!slot) throw NilObjectException("The application object does not exist.");
-  *slot = std::move(initiater);
-}
-
-void CancelUpdate() {
-  // Without an application object nothing can have been stored.
-  std::shared_ptr<UpdateInitiater>* slot = Slot();
-  if (!slot || !*slot) return;
-  (*slot)->Cancel();
-  *slot = nullptr;
 }
 
 }  // namespace Ovra

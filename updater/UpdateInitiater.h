@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "framework/core/FolderItem.h"
@@ -28,33 +27,11 @@ class UpdateInitiater {
 
   void Cancel();
 
-  // A name that stays inside the folder it is looked up in: not empty, not
-  // "." or "..", without "/".
-  static bool IsPlainFileName(const std::string& name);
-  // Only a bundle that passes is moved into place and started: a real folder
-  // (no link) holding a regular file (no link) named executableName, a plain
-  // file name, in Contents/MacOS, that the user may run. Raises
-  // InvalidArgumentException with the reason.
-  static void CheckBundle(const FolderItemPtr& bundle, const std::string& executableName);
-
  private:
   void RunScript();
   // True once the script has been started.
   bool RunScriptMac(const FolderItemPtr& tempFolder, const FolderItemPtr& markerFile);
   FolderItemPtr SaveScript(const std::string& script, const FolderItemPtr& folder);
 };
-
-// Where an armed initiater waits for the end of the run: the application
-// object's, which the application installs at start. Nil while there is no
-// application object.
-using InitiaterSlot = std::shared_ptr<UpdateInitiater>* (*)();
-void SetInitiaterSlot(InitiaterSlot slot);
-
-// Arms the replacement at the end of the run: the slot holds initiater. An
-// initiater stored there before is released, not cancelled. Raises
-// NilObjectException without an application object.
-void StartUpdate(std::shared_ptr<UpdateInitiater> initiater);
-// Cancels the initiater in the slot, if any, and clears it.
-void CancelUpdate();
 
 }  // namespace Ovra

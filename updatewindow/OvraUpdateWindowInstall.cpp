@@ -19,8 +19,10 @@
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Timer.h"
 #include "updater/BinaryInformation.h"
+#include "updater/BundleCheck.h"
 #include "updater/FileHelpers.h"
 #include "updater/HTTPSSocket.h"
+#include "updater/InitiaterSlot.h"
 #include "updater/OvraLocale.h"
 #include "updater/UpdateChecker.h"
 #include "updater/UpdateInformation.h"
@@ -70,7 +72,7 @@ void OvraUpdateWindow::btnOK_Action(PushButton&) {
     // The name comes from the record's URL, percent-decoded: it must not lead
     // out of the download folder.
     std::string fileName = binary.FileName();
-    if (!Ovra::UpdateInitiater::IsPlainFileName(fileName)) {
+    if (!Ovra::IsPlainFileName(fileName)) {
       ShowError("");
       return;
     }
@@ -160,7 +162,7 @@ void OvraUpdateWindow::shZipper_DecompressCompleted(const FolderItemPtr& zipFile
   }
   const Ovra::BinaryInformation& binary = Deref(SelectedUpdate->PlatformBinary());
   try {
-    Ovra::UpdateInitiater::CheckBundle(application, binary.ExecutableName);
+    Ovra::CheckBundle(application, binary.ExecutableName);
   } catch (const RuntimeException&) {
     ShowError("");
     return;

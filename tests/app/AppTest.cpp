@@ -1,4 +1,5 @@
 #include "tests/app/MainWindowTestSupport.h"
+#include "updater/InitiaterSlot.h"
 
 namespace {
 

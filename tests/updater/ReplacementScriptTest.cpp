@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
 #include "tests/updater/Unprivileged.h"
+#include "updater/BundleCheck.h"
 #include "updater/BundleScript.h"
 #include "updater/FileHelpers.h"
 #include "updater/UpdateInitiater.h"
@@ -368,7 +369,7 @@ TEST(CheckBundle, RequiresAnExecutableTheUserMayRun) {
       executable->SetPermissions(c.mode);
       bool passed = true;
       try {
-        UpdateInitiater::CheckBundle(bundle, "tool");
+        Ovra::CheckBundle(bundle, "tool");
       } catch (const InvalidArgumentException& error) {
         passed = false;
         EXPECT_EQ(std::string(error.what()),

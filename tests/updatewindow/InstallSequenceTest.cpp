@@ -25,6 +25,7 @@
 #include "tests/updatecheck/PacketFixture.h"
 #include "updater/FileHelpers.h"
 #include "updater/HTTPSSocket.h"
+#include "updater/InitiaterSlot.h"
 #include "updater/UpdateChecker.h"
 #include "updater/UpdateInformation.h"
 #include "updater/UpdateInitiater.h"
