@@ -5,15 +5,6 @@
 
 namespace {
 
-bool IsPlainName(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 bool IsWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
          static_cast<unsigned char>(c) >= 0x80;
@@ -37,18 +28,6 @@ size_t QuotedEnd(std::string_view text, size_t start, char close) {
   return text.size();
 }
 
-void AppendQuoted(std::string& out, std::string_view bytes) {
-  out += '\'';
-  size_t clean = 0;
-  for (size_t pos = bytes.find('\''); pos != std::string_view::npos; pos = bytes.find('\'', pos + 1)) {
-    out.append(bytes.substr(clean, pos + 1 - clean));
-    out += '\'';
-    clean = pos + 1;
-  }
-  out.append(bytes.substr(clean));
-  out += '\'';
-}
-
 // Appends bytes with every `from` byte replaced by marker, quoted.
 void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from, std::string_view marker, char from2,
                             std::string_view marker2) {
@@ -62,7 +41,7 @@ void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from,
     else
       marked += c;
   }
-  AppendQuoted(out, marked);
+  AppendSqlQuoted(out, marked, '\'');
 }
 
 // A marker for byte that the text does not hold. Every candidate is a
@@ -158,7 +137,7 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
       // Bare, the name must not run into a neighbouring word ("a"FROM).
       bool joins = (!out.empty() && IsWordByte(out.back())) || (end < text.size() && IsWordByte(text[end]));
       bool known = !knownNames || knownNames->count(Lowercase(inner)) > 0;
-      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner) && !joins && known)
+      if (closed && !NeedsQuoting(inner) && !joins && known)
         out.append(inner);
       else
         out.append(text, pos, end - pos);
@@ -223,7 +202,7 @@ void AppendSqlText(std::string& out, std::string_view bytes) {
   bool carriageReturn = bytes.find('\r') != std::string_view::npos;
   bool nul = bytes.find('\0') != std::string_view::npos;
   if (!lineFeed && !carriageReturn && !nul) {
-    AppendQuoted(out, bytes);
+    AppendSqlQuoted(out, bytes, '\'');
     return;
   }
   std::string_view lineFeedMarker = PickMarker(bytes, lineFeed, '\n');
