@@ -1,6 +1,7 @@
 #include "export/SqlText.h"
 
 #include "framework/core/Text.h"
+#include "framework/db/SQLiteSyntax.h"
 #include "schema/SqlQuote.h"
 
 namespace {
@@ -56,50 +57,6 @@ std::string_view PickMarker(std::string_view bytes, bool wanted, char byte) {
   return "?";  // none free
 }
 
-// Where one statement ends, the way SQLite's own input reader sees it: at
-// the first ";" outside literals and comments, except inside the body of a
-// CREATE TRIGGER, which ends at "END ;".
-class StatementEnd {
- public:
-  void Word(std::string_view word) {
-    switch (mState) {
-      case kStart:
-        mState = TextEquals(word, "CREATE") ? kCreate : kNormal;
-        break;
-      case kCreate:
-        if (TextEquals(word, "TRIGGER"))
-          mState = kTrigger;
-        else if (!TextEquals(word, "TEMP") && !TextEquals(word, "TEMPORARY"))
-          mState = kNormal;
-        break;
-      case kSemicolon:
-        mState = TextEquals(word, "END") ? kEnd : kTrigger;
-        break;
-      case kEnd:
-        mState = kTrigger;
-        break;
-      case kNormal:
-      case kTrigger:
-        break;
-    }
-  }
-  void Other() {
-    if (mState == kStart || mState == kCreate) mState = kNormal;
-    if (mState == kSemicolon || mState == kEnd) mState = kTrigger;
-  }
-  // True when this ";" completes the statement.
-  bool Semicolon() {
-    if (mState == kTrigger || mState == kSemicolon) {
-      mState = kSemicolon;
-      return false;
-    }
-    return true;
-  }
-
- private:
-  enum { kStart, kNormal, kCreate, kTrigger, kSemicolon, kEnd } mState = kStart;
-};
-
 }  // namespace
 
 std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) {
@@ -113,8 +70,9 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
   };
   // The stored text is the schema's: a database made to be hostile can add
   // statements after the object's own, which SQLite never ran and a
-  // reload must not run either. The text ends with the first statement.
-  StatementEnd statementEnd;
+  // reload must not run either. The text ends with the first statement, where
+  // SQLite's input reader ends it on the line written.
+  size_t openStatement = 0;  // the line's length at a ";" that did not end it
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -127,10 +85,8 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
     } else if (c == '\'' || c == '[' || c == '`') {
       size_t end = QuotedEnd(text, pos, c == '[' ? ']' : c);
       out.append(text, pos, end - pos);
-      statementEnd.Other();
       pos = end;
     } else if (c == '"') {
-      statementEnd.Other();
       size_t end = QuotedEnd(text, pos, '"');
       std::string_view inner(text.data() + pos + 1, end - pos >= 2 ? end - pos - 2 : 0);
       bool closed = end - pos >= 2 && text[end - 1] == '"';
@@ -167,15 +123,14 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
     } else if (c == ';') {
       out += c;
       ++pos;
-      if (statementEnd.Semicolon()) break;
+      if (IsWholeStatement(out, openStatement)) break;
+      openStatement = out.size();
     } else if (IsWordByte(c)) {
       size_t end = pos;
       while (end < text.size() && IsWordByte(text[end])) ++end;
-      statementEnd.Word(std::string_view(text).substr(pos, end - pos));
       out.append(text, pos, end - pos);
       pos = end;
     } else {
-      if (c != '\t') statementEnd.Other();
       out += c;
       ++pos;
     }
