@@ -1,18 +1,10 @@
 #include "export/SqlText.h"
 
 #include "framework/core/Text.h"
+#include "framework/db/SQLiteSyntax.h"
 #include "schema/SqlQuote.h"
 
 namespace {
-
-bool IsPlainName(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 bool IsWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
@@ -37,18 +29,6 @@ size_t QuotedEnd(std::string_view text, size_t start, char close) {
   return text.size();
 }
 
-void AppendQuoted(std::string& out, std::string_view bytes) {
-  out += '\'';
-  size_t clean = 0;
-  for (size_t pos = bytes.find('\''); pos != std::string_view::npos; pos = bytes.find('\'', pos + 1)) {
-    out.append(bytes.substr(clean, pos + 1 - clean));
-    out += '\'';
-    clean = pos + 1;
-  }
-  out.append(bytes.substr(clean));
-  out += '\'';
-}
-
 // Appends bytes with every `from` byte replaced by marker, quoted.
 void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from, std::string_view marker, char from2,
                             std::string_view marker2) {
@@ -62,7 +42,7 @@ void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from,
     else
       marked += c;
   }
-  AppendQuoted(out, marked);
+  AppendSqlQuoted(out, marked, '\'');
 }
 
 // A marker for byte that the text does not hold. Every candidate is a
@@ -77,50 +57,6 @@ std::string_view PickMarker(std::string_view bytes, bool wanted, char byte) {
   return "?";  // none free
 }
 
-// Where one statement ends, the way SQLite's own input reader sees it: at
-// the first ";" outside literals and comments, except inside the body of a
-// CREATE TRIGGER, which ends at "END ;".
-class StatementEnd {
- public:
-  void Word(std::string_view word) {
-    switch (mState) {
-      case kStart:
-        mState = TextEquals(word, "CREATE") ? kCreate : kNormal;
-        break;
-      case kCreate:
-        if (TextEquals(word, "TRIGGER"))
-          mState = kTrigger;
-        else if (!TextEquals(word, "TEMP") && !TextEquals(word, "TEMPORARY"))
-          mState = kNormal;
-        break;
-      case kSemicolon:
-        mState = TextEquals(word, "END") ? kEnd : kTrigger;
-        break;
-      case kEnd:
-        mState = kTrigger;
-        break;
-      case kNormal:
-      case kTrigger:
-        break;
-    }
-  }
-  void Other() {
-    if (mState == kStart || mState == kCreate) mState = kNormal;
-    if (mState == kSemicolon || mState == kEnd) mState = kTrigger;
-  }
-  // True when this ";" completes the statement.
-  bool Semicolon() {
-    if (mState == kTrigger || mState == kSemicolon) {
-      mState = kSemicolon;
-      return false;
-    }
-    return true;
-  }
-
- private:
-  enum { kStart, kNormal, kCreate, kTrigger, kSemicolon, kEnd } mState = kStart;
-};
-
 }  // namespace
 
 std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) {
@@ -134,8 +70,9 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
   };
   // The stored text is the schema's: a database made to be hostile can add
   // statements after the object's own, which SQLite never ran and a
-  // reload must not run either. The text ends with the first statement.
-  StatementEnd statementEnd;
+  // reload must not run either. The text ends with the first statement, where
+  // SQLite's input reader ends it on the line written.
+  size_t openStatement = 0;  // the line's length at a ";" that did not end it
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -148,17 +85,15 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
     } else if (c == '\'' || c == '[' || c == '`') {
       size_t end = QuotedEnd(text, pos, c == '[' ? ']' : c);
       out.append(text, pos, end - pos);
-      statementEnd.Other();
       pos = end;
     } else if (c == '"') {
-      statementEnd.Other();
       size_t end = QuotedEnd(text, pos, '"');
       std::string_view inner(text.data() + pos + 1, end - pos >= 2 ? end - pos - 2 : 0);
       bool closed = end - pos >= 2 && text[end - 1] == '"';
       // Bare, the name must not run into a neighbouring word ("a"FROM).
       bool joins = (!out.empty() && IsWordByte(out.back())) || (end < text.size() && IsWordByte(text[end]));
       bool known = !knownNames || knownNames->count(Lowercase(inner)) > 0;
-      if (closed && IsPlainName(inner) && !IsSqlKeyword(inner) && !joins && known)
+      if (closed && !NeedsQuoting(inner) && !joins && known)
         out.append(inner);
       else
         out.append(text, pos, end - pos);
@@ -188,15 +123,14 @@ std::string NormaliseStatement(std::string_view sql, const NameSet* knownNames) 
     } else if (c == ';') {
       out += c;
       ++pos;
-      if (statementEnd.Semicolon()) break;
+      if (IsWholeStatement(out, openStatement)) break;
+      openStatement = out.size();
     } else if (IsWordByte(c)) {
       size_t end = pos;
       while (end < text.size() && IsWordByte(text[end])) ++end;
-      statementEnd.Word(std::string_view(text).substr(pos, end - pos));
       out.append(text, pos, end - pos);
       pos = end;
     } else {
-      if (c != '\t') statementEnd.Other();
       out += c;
       ++pos;
     }
@@ -223,7 +157,7 @@ void AppendSqlText(std::string& out, std::string_view bytes) {
   bool carriageReturn = bytes.find('\r') != std::string_view::npos;
   bool nul = bytes.find('\0') != std::string_view::npos;
   if (!lineFeed && !carriageReturn && !nul) {
-    AppendQuoted(out, bytes);
+    AppendSqlQuoted(out, bytes, '\'');
     return;
   }
   std::string_view lineFeedMarker = PickMarker(bytes, lineFeed, '\n');

@@ -13,7 +13,7 @@ std::vector<std::shared_ptr<Tabl>> LoadTableModels(SQLiteDatabase& db) {
   if (!records) return tables;
   while (!records->IsEOF()) {
     std::string name = records->Field("tbl_name").StringValue();
-    if (Lowercase(name) != "sqlite_sequence" && !Trim(name).empty()) tables.push_back(std::make_shared<Tabl>(name));
+    if (Lowercase(name) != "sqlite_sequence" && !Trim(name).empty()) tables.push_back(std::make_shared<Tabl>(db, name));
     records->MoveNext();
     YieldToEventLoop();
   }

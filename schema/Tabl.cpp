@@ -8,8 +8,10 @@
 
 namespace ROVoriZivu {
 
-Tabl::Tabl(const std::string& tableName) : TableName(tableName) {
-  auto records = Deref(db).SQLSelect("pragma table_info(" + SqlStringLiteral(TableName) + ")");
+Tabl::Tabl(const std::string& tableName) : Tabl(Deref(ROVoriZivu::db), tableName) {}
+
+Tabl::Tabl(SQLiteDatabase& db, const std::string& tableName) : TableName(tableName) {
+  auto records = db.SQLSelect("pragma table_info(" + SqlStringLiteral(TableName) + ")");
   if (!records) return;
   while (!records->IsEOF()) {
     struct_tabl field;
@@ -22,10 +24,10 @@ Tabl::Tabl(const std::string& tableName) : TableName(tableName) {
     records->MoveNext();
     YieldToEventLoop();
   }
-  MarkRowIdKey();
+  MarkRowIdKey(db);
 }
 
-void Tabl::MarkRowIdKey() {
+void Tabl::MarkRowIdKey(SQLiteDatabase& db) {
   struct_tabl* key = nullptr;
   for (auto& field : Fields) {
     if (field.pk() == 0) continue;
@@ -37,7 +39,7 @@ void Tabl::MarkRowIdKey() {
   // id: a single key of another declared type, a WITHOUT ROWID table, and
   // its own quirk "INTEGER PRIMARY KEY DESC". Asking it beats repeating its
   // rules.
-  auto indexes = Deref(db).SQLSelect("pragma index_list(" + SqlStringLiteral(TableName) + ")");
+  auto indexes = db.SQLSelect("pragma index_list(" + SqlStringLiteral(TableName) + ")");
   if (!indexes) return;
   for (; !indexes->IsEOF(); indexes->MoveNext()) {
     if (TextEquals(indexes->Field("origin").StringValue(), "pk")) return;

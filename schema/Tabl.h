@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/db/SQLiteDatabase.h"
 #include "schema/struct_tabl.h"
 
 namespace ROVoriZivu {
@@ -11,15 +12,17 @@ namespace ROVoriZivu {
 // `pragma table_info` lists them. Complete when constructed; never refreshed.
 class Tabl {
  public:
-  // Reads the columns through ROVoriZivu::db, which must be connected (nil
-  // raises NilObjectException). A name that is no table gives no fields.
+  // Reads the columns through db, which must be connected. A name that is no
+  // table gives no fields.
+  Tabl(SQLiteDatabase& db, const std::string& tableName);
+  // The same through ROVoriZivu::db (nil raises NilObjectException).
   explicit Tabl(const std::string& tableName);
 
   std::string TableName;
   std::vector<struct_tabl> Fields;
 
  private:
-  void MarkRowIdKey();
+  void MarkRowIdKey(SQLiteDatabase& db);
 };
 
 }  // namespace ROVoriZivu

@@ -26,16 +26,15 @@
 #include "schema/ROVoriZivu.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 // The main window opened on an application object, with the update check
 // replaced by a recorder and the open-database state emptied.
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    ROVoriZivu::db = nullptr;
     ROVoriZivu::databaseName = "stale";
     ROVoriZivu::tableNames = {"stale"};
-    ROVoriZivu::tabls.clear();
     Main::UpdateCheck = [this](const std::string& folder) {
       checks.push_back(folder);
       Main& opening = static_cast<Main&>(*WindowAt(0));
@@ -47,7 +46,6 @@ class MainWindowTest : public testing::Test {
   void TearDown() override {
     window.reset();
     app.reset();
-    ROVoriZivu::db = nullptr;
   }
 
   // Loads a file through the load button with the dialog answering `file`.
@@ -85,6 +83,7 @@ class MainWindowTest : public testing::Test {
   }
 
   TempDir dir;
+  OpenDatabase noDatabase;
   std::unique_ptr<App> app;
   std::shared_ptr<Main> window;
   std::vector<std::string> checks;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "codegen/GenerateSourceCode.h"
 #include "codegen/GeneratedCode.h"
@@ -14,6 +15,7 @@
 #include "tests/codegen/XmlCheck.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 namespace {
 
@@ -29,21 +31,12 @@ const char kShopSql[] =
 
 class GeneratorTest : public testing::Test {
  protected:
-  void TearDown() override {
-    ROVoriZivu::db.reset();
-    ROVoriZivu::tableNames.clear();
-    ROVoriZivu::tabls.clear();
-    ROVoriZivu::databaseName.clear();
-  }
-
   // Opens the database the way the main window does: connection, name and
   // the table names of sqlite_master without sqlite_sequence.
   void Open(const std::string& fileName, const std::string& sql) {
     file = MakeDatabase(dir.Child(fileName), sql);
-    ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-    ROVoriZivu::db->DatabaseFile = file;
-    ASSERT_TRUE(ROVoriZivu::db->Connect());
-    ROVoriZivu::databaseName = fileName.substr(0, fileName.find('.'));
+    open.emplace(file);
+    ASSERT_TRUE(open->Connected());
     ReadTableNames();
   }
 
@@ -78,6 +71,7 @@ class GeneratorTest : public testing::Test {
 
   TempDir dir;
   FolderItemPtr file;
+  std::optional<OpenDatabase> open;
 };
 
 }  // namespace

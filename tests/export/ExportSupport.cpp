@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "framework/core/SpecialFolder.h"
-#include "schema/ROVoriZivu.h"
 
 const char* const kRichFixture = R"SQL(
 CREATE TABLE "order" (      -- a keyword as table name
@@ -49,18 +48,12 @@ CREATE VIEW v_kinds AS
 ANALYZE;
 )SQL";
 
-void ExportTest::TearDown() {
-  ROVoriZivu::db.reset();
-  ROVoriZivu::databaseName.clear();
-}
-
 std::shared_ptr<SQLiteDatabase> ExportTest::OpenFile(const FolderItemPtr& file) {
-  auto db = std::make_shared<SQLiteDatabase>();
-  db->DatabaseFile = file;
-  EXPECT_TRUE(db->Connect()) << db->ErrorMessage();
-  ROVoriZivu::db = db;
-  ROVoriZivu::databaseName = "fixture";
-  return db;
+  // A second database opened in the same test takes the first one's place.
+  open.reset();
+  open.emplace(file, "fixture");
+  EXPECT_TRUE(open->Connected()) << open->Database()->ErrorMessage();
+  return open->Database();
 }
 
 std::shared_ptr<SQLiteDatabase> ExportTest::Open(const std::string& sql, const std::string& name) {

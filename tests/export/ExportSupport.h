@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/db/SQLiteDatabase.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 // The rich fixture: every storage class in every declared type group,
 // NULLs, BLOBs, keyword and odd names, text that is not UTF-8, a view, an
@@ -19,10 +21,10 @@ extern const char* const kRichFixture;
 // opens it (ROVoriZivu::db, databaseName "fixture").
 class ExportTest : public testing::Test {
  protected:
-  void TearDown() override;
   std::shared_ptr<SQLiteDatabase> Open(const std::string& sql, const std::string& name = "fixture.db");
   std::shared_ptr<SQLiteDatabase> OpenFile(const FolderItemPtr& file);
   TempDir dir;
+  std::optional<OpenDatabase> open;
 };
 
 // Each row of a query as "class:hex" per value, for comparing values with

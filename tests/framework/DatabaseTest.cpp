@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/Exceptions.h"
 #include "framework/db/SQLiteDatabase.h"
+#include "framework/db/SQLiteSyntax.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -144,4 +148,32 @@ TEST(RecordSet, FieldByNameFindsTheFirstColumnOfThatNameInAnyOrder) {
   for (const auto& [name, value] : lookups) EXPECT_EQ(rs->Field(name).IntegerValue(), value) << name;
   EXPECT_FALSE(rs->Field("d"));
   EXPECT_EQ(rs->Field("c").IntegerValue(), 4);
+}
+
+TEST(SQLiteSyntax, WholeStatementsEndWhereTheInputReaderEndsThem) {
+  // Pieces of one text, each up to a ";" outside literals and comments;
+  // `whole` is the piece after which the statement is whole.
+  struct Case {
+    std::vector<std::string> pieces;
+    size_t whole;
+  };
+  const Case cases[] = {
+      {{"CREATE TABLE t(a);"}, 0},
+      {{"CREATE TABLE \"TRIGGER\"(a);"}, 0},
+      {{"CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT 1;", " SELECT 'x;';", " END;"}, 2},
+      {{"create temp trigger r after insert on t begin select case when 1 then 2 end;", " end;"}, 1},
+      {{"CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT 1;", " \"END\";", " END -- done\n;"}, 2},
+      {{"EXPLAIN CREATE TRIGGER r AFTER INSERT ON t BEGIN SELECT 1;", " END;"}, 1},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    size_t open = 0;
+    for (size_t i = 0; i < c.pieces.size(); ++i) {
+      text += c.pieces[i];
+      // Resuming after the pieces that were not whole reads as the whole text does.
+      EXPECT_EQ(IsWholeStatement(text, open), i == c.whole) << text;
+      EXPECT_EQ(IsWholeStatement(text), i == c.whole) << text;
+      open = text.size();
+    }
+  }
 }

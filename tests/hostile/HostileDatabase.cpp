@@ -6,18 +6,18 @@
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
 #include "schema/Tabl.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 ReadOutcome ReadWholeDatabase(const FolderItemPtr& file) {
   ReadOutcome outcome;
   try {
     outcome.sqliteFile = ROVoriZivu::Vantrel(file);
-    ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-    ROVoriZivu::db->DatabaseFile = file;
-    outcome.connected = ROVoriZivu::db->Connect();
+    OpenDatabase open(file);
+    outcome.connected = open.Connected();
     if (!outcome.connected) {
       outcome.error = ROVoriZivu::db->ErrorMessage();
-    } else if (auto tables = ROVoriZivu::db->SQLSelect(
-                   "select name from sqlite_master where type = 'table' order by name")) {
+    } else if (auto tables =
+                   ROVoriZivu::db->SQLSelect("select name from sqlite_master where type = 'table' order by name")) {
       std::vector<std::string> names;
       for (; !tables->IsEOF(); tables->MoveNext()) names.push_back(tables->Field("name").StringValue());
       for (const auto& name : names) {
@@ -36,7 +36,6 @@ ReadOutcome ReadWholeDatabase(const FolderItemPtr& file) {
     outcome.error = e.Message();
     outcome.errorClass = e.ClassName();
   }
-  ROVoriZivu::db.reset();
   return outcome;
 }
 

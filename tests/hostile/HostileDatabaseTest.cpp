@@ -11,6 +11,7 @@
 #include "schema/Tabl.h"
 #include "tests/hostile/HostileDatabase.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 namespace {
 
@@ -149,15 +150,13 @@ TEST(HostileDatabase, TwoThousandColumns) {
   EXPECT_EQ(outcome.columns, 2000u);
   EXPECT_EQ(outcome.rows, 1u);
 
-  ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-  ROVoriZivu::db->DatabaseFile = file;
-  ASSERT_TRUE(ROVoriZivu::db->Connect());
+  OpenDatabase open(file);
+  ASSERT_TRUE(open.Connected());
   ROVoriZivu::Tabl model("wide");
   ASSERT_EQ(model.Fields.size(), 2000u);
   EXPECT_EQ(model.Fields[1999].fieldName(), "c2000");
   EXPECT_EQ(model.Fields[1999].fieldType(), "TEXT");
   EXPECT_EQ(model.Fields[0].fieldType(), "INTEGER");
-  ROVoriZivu::db.reset();
 }
 
 TEST(HostileDatabase, OddNamesAreReadUnderTheirOwnNames) {
@@ -187,16 +186,14 @@ TEST(HostileDatabase, OddNamesAreReadUnderTheirOwnNames) {
   EXPECT_EQ(outcome.tables, std::size(cases));
   EXPECT_EQ(outcome.rows, std::size(cases));
 
-  ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-  ROVoriZivu::db->DatabaseFile = file;
-  ASSERT_TRUE(ROVoriZivu::db->Connect());
+  OpenDatabase open(file);
+  ASSERT_TRUE(open.Connected());
   for (const auto& c : cases) {
     ROVoriZivu::Tabl model(c.table);
     ASSERT_EQ(model.Fields.size(), 1u) << c.table;
     EXPECT_EQ(model.Fields[0].fieldName(), c.column);
     EXPECT_EQ(model.Fields[0].fieldType(), "DATE");
   }
-  ROVoriZivu::db.reset();
 }
 
 TEST(HostileDatabase, TextFileBeginningWithSqlite) {

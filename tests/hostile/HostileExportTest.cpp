@@ -21,12 +21,15 @@
 #include "tests/hostile/HostileDatabase.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 namespace {
 
 enum class Exporter { Sql, Json, Excel };
 const Exporter kExporters[] = {Exporter::Sql, Exporter::Json, Exporter::Excel};
-const char* NameOf(Exporter e) { return e == Exporter::Sql ? "SQL dump" : e == Exporter::Json ? "JSON dump" : "workbook"; }
+const char* NameOf(Exporter e) {
+  return e == Exporter::Sql ? "SQL dump" : e == Exporter::Json ? "JSON dump" : "workbook";
+}
 
 struct ExportRun {
   std::string errorClass;  // empty when the export ended normally
@@ -40,24 +43,27 @@ ExportRun RunExport(Exporter exporter, const FolderItemPtr& database, const Fold
                     const std::function<void()>& meanwhile = {}) {
   TestDialogs().Reset();
   ExportRun run;
-  ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-  ROVoriZivu::db->DatabaseFile = database;
-  ROVoriZivu::databaseName = "hostile";
-  EXPECT_TRUE(ROVoriZivu::db->Connect()) << ROVoriZivu::db->ErrorMessage();
+  OpenDatabase open(database, "hostile");
+  EXPECT_TRUE(open.Connected()) << open.Database()->ErrorMessage();
   if (meanwhile) meanwhile();
   TestDialogs().saveAnswers.push_back(destination);
   try {
     switch (exporter) {
-      case Exporter::Sql: ROVoriZivu::DumpDB{ROVoriZivu::db}; break;
-      case Exporter::Json: ROVoriZivu::DumpJSON{ROVoriZivu::db}; break;
-      case Exporter::Excel: dumpExcel(ROVoriZivu::db).toFile(destination); break;
+      case Exporter::Sql:
+        ROVoriZivu::DumpDB{ROVoriZivu::db};
+        break;
+      case Exporter::Json:
+        ROVoriZivu::DumpJSON{ROVoriZivu::db};
+        break;
+      case Exporter::Excel:
+        dumpExcel(ROVoriZivu::db).toFile(destination);
+        break;
     }
   } catch (const RuntimeException& e) {
     run.errorClass = e.ClassName();
     run.error = e.Message();
   }
   run.messages = TestDialogs().messages;
-  ROVoriZivu::db.reset();
   return run;
 }
 
@@ -230,10 +236,22 @@ TEST(HostileExport, DatabaseLockedAfterItWasOpened) {
 TEST(HostileExport, OddNamesAndValuesComeOutReadable) {
   TempDir dir;
   const std::string longName(1000, 'n');
-  const std::vector<std::string> names = {longName,         "\"",        "it's \"quoted\"", "[bracket]", "]",
-                                          "line\nbreak\r\n", "tab\there", "\xF0\x9F\x98\x80 emoji",
-                                          "select",          "table",     "  x  ",           "a;drop table b;--",
-                                          "sqlite",          "Sheet1",    "sheet1 ",         "a/b*c?d:e"};
+  const std::vector<std::string> names = {longName,
+                                          "\"",
+                                          "it's \"quoted\"",
+                                          "[bracket]",
+                                          "]",
+                                          "line\nbreak\r\n",
+                                          "tab\there",
+                                          "\xF0\x9F\x98\x80 emoji",
+                                          "select",
+                                          "table",
+                                          "  x  ",
+                                          "a;drop table b;--",
+                                          "sqlite",
+                                          "Sheet1",
+                                          "sheet1 ",
+                                          "a/b*c?d:e"};
   std::string sql;
   for (const auto& name : names) {
     std::string table = SqlQuotedIdentifier(name);
@@ -241,11 +259,12 @@ TEST(HostileExport, OddNamesAndValuesComeOutReadable) {
            "insert into " + table + " values(" + SqlStringLiteral(name) + ", '2020-01-02 03:04:05', 1);";
   }
   // Values no markup may carry as they stand.
-  sql += "create table vals(t TEXT, d DATE, i INTEGER, r DOUBLE, c CURRENCY);"
-         "insert into vals values(char(1, 2, 8, 11, 12, 27, 127), '2020-01-02', 9223372036854775807, 1e308, -1e-300);"
-         "insert into vals values(cast(X'FFFE80C0AFEDA080' as text), cast(X'00' as text), -9223372036854775808,"
-         " -0.0, 1e999);"
-         "insert into vals values('<&>]]>\"''', 'x' || char(0) || 'y', NULL, NULL, NULL);";
+  sql +=
+      "create table vals(t TEXT, d DATE, i INTEGER, r DOUBLE, c CURRENCY);"
+      "insert into vals values(char(1, 2, 8, 11, 12, 27, 127), '2020-01-02', 9223372036854775807, 1e308, -1e-300);"
+      "insert into vals values(cast(X'FFFE80C0AFEDA080' as text), cast(X'00' as text), -9223372036854775808,"
+      " -0.0, 1e999);"
+      "insert into vals values('<&>]]>\"''', 'x' || char(0) || 'y', NULL, NULL, NULL);";
   auto database = MakeDatabase(dir.Child("odd.db"), sql);
   CheckOutputs(dir, database, names.size() + 1);
 }
@@ -258,9 +277,9 @@ TEST(HostileExport, TwoThousandColumns) {
     columns += (i > 1 ? ", c" : "c") + std::to_string(i) + kTypes[i % 5];
     values += (i > 1 ? ", " : "") + std::to_string(i);
   }
-  auto database = MakeDatabase(dir.Child("wide.db"), "create table wide(" + columns + ");" +
-                                                         "insert into wide values(" + values + ");" +
-                                                         "insert into wide values(" + values + ");");
+  auto database =
+      MakeDatabase(dir.Child("wide.db"), "create table wide(" + columns + ");" + "insert into wide values(" + values +
+                                             ");" + "insert into wide values(" + values + ");");
   CheckOutputs(dir, database, 1);
 }
 

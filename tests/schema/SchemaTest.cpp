@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "framework/core/Exceptions.h"
 #include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/logic/OpenDatabase.h"
 
 using namespace ROVoriZivu;
 
 TEST(DisplayType, MapsWholeDeclaredTypes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"TEXT", "TEXT"},       {"string", "TEXT"},      {"DATE", "DATE"},         {"datetime", "DATE"},
-      {"timestamp", "DATE"},  {"INT", "INTEGER"},      {"integer", "INTEGER"},   {" Integer ", "INTEGER"},
-      {"INT64", "INTEGER"},   {"int32", "INTEGER"},    {"DOUBLE", "DOUBLE"},     {"float", "DOUBLE"},
-      {"Currency", "CURRENCY"}, {"INT(11)", "TEXT"},   {"BIGINT", "TEXT"},       {"VARCHAR(20)", "TEXT"},
-      {"REAL", "TEXT"},       {"NUMERIC", "TEXT"},     {"BLOB", "TEXT"},         {"BOOLEAN", "TEXT"},
-      {"", "TEXT"},           {"DATE TIME", "TEXT"},
+      {"TEXT", "TEXT"},         {"string", "TEXT"},       {"DATE", "DATE"},
+      {"datetime", "DATE"},     {"timestamp", "DATE"},    {"INT", "INTEGER"},
+      {"integer", "INTEGER"},   {" Integer ", "INTEGER"}, {"INT64", "INTEGER"},
+      {"int32", "INTEGER"},     {"DOUBLE", "DOUBLE"},     {"float", "DOUBLE"},
+      {"Currency", "CURRENCY"}, {"INT(11)", "TEXT"},      {"BIGINT", "TEXT"},
+      {"VARCHAR(20)", "TEXT"},  {"REAL", "TEXT"},         {"NUMERIC", "TEXT"},
+      {"BLOB", "TEXT"},         {"BOOLEAN", "TEXT"},      {"", "TEXT"},
+      {"DATE TIME", "TEXT"},
   };
   for (const auto& [declared, word] : cases) EXPECT_EQ(DisplayType(declared), word) << declared;
 }
@@ -51,17 +56,16 @@ class TablTest : public testing::Test {
                              "create table pairs(a int, b int, c currency, primary key (a, b));"
                              "create table nokey(x, y varchar(3));"
                              "create table \"it's \"\"odd\"\" — ünï\"(\"col one\" text);");
-    ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
-    ROVoriZivu::db->DatabaseFile = file;
-    ASSERT_TRUE(ROVoriZivu::db->Connect());
+    open.emplace(file);
+    ASSERT_TRUE(open->Connected());
   }
-  void TearDown() override { db.reset(); }
   static std::string Describe(const Tabl& t) {
     std::string out;
     for (const auto& f : t.Fields) out += f.fieldName() + ":" + f.fieldType() + ":" + f.primary() + " ";
     return out;
   }
   TempDir dir;
+  std::optional<OpenDatabase> open;
 };
 
 TEST_F(TablTest, ReadsColumnsWithTypeWordsAndKeyMark) {
@@ -73,6 +77,12 @@ TEST_F(TablTest, ReadsColumnsWithTypeWordsAndKeyMark) {
   Tabl missing("no such table");
   EXPECT_EQ(missing.TableName, "no such table");
   EXPECT_TRUE(missing.Fields.empty());
+}
+
+TEST_F(TablTest, ReadsTheConnectionItIsGiven) {
+  auto given = open->Database();
+  db.reset();
+  EXPECT_EQ(Describe(Tabl(*given, "people")), "id:INTEGER:Y name:TEXT:N born:DATE:N score:DOUBLE:N ");
 }
 
 TEST_F(TablTest, NeedsAConnection) {
