@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libpcre2-dev libssl-dev openssl
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip python3 clang libclang-rt-14-dev
+  zip unzip python3 clang libclang-rt-14-dev clang-format
   xvfb openbox x11-utils  # the desktop tests: an X server and window manager of their own
 )
 
