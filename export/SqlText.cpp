@@ -39,32 +39,38 @@ size_t QuotedEnd(std::string_view text, size_t start, char close) {
   return text.size();
 }
 
-void AppendQuoted(std::string& out, std::string_view bytes) {
+// Appends bytes as one quoted literal, every apostrophe doubled and each
+// line feed and carriage return replaced by its marker. Returns false, with
+// out partly written, at a NUL or at a line break that has no marker: the
+// text then needs one of the longer forms. One pass over the bytes, as a
+// dump runs this for every text value.
+bool AppendLiteral(std::string& out, std::string_view bytes, std::string_view lineFeedMarker = {},
+                   std::string_view returnMarker = {}) {
   out += '\'';
-  size_t clean = 0;
-  for (size_t pos = bytes.find('\''); pos != std::string_view::npos; pos = bytes.find('\'', pos + 1)) {
-    out.append(bytes.substr(clean, pos + 1 - clean));
-    out += '\'';
-    clean = pos + 1;
-  }
-  out.append(bytes.substr(clean));
-  out += '\'';
-}
-
-// Appends bytes with every `from` byte replaced by marker, quoted.
-void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from, std::string_view marker, char from2,
-                            std::string_view marker2) {
-  std::string marked;
-  marked.reserve(bytes.size() + 16);
-  for (char c : bytes) {
-    if (c == from && !marker.empty())
-      marked.append(marker);
-    else if (c == from2 && !marker2.empty())
-      marked.append(marker2);
+  const char* run = bytes.data();  // start of the bytes not yet copied
+  const char* end = run + bytes.size();
+  for (const char* p = run; p < end; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c > '\'') continue;  // every byte that needs care is one of the lowest
+    std::string_view replacement;
+    if (c == '\'')
+      replacement = "''";
+    else if (c == '\n')
+      replacement = lineFeedMarker;
+    else if (c == '\r')
+      replacement = returnMarker;
+    else if (c == '\0')
+      return false;
     else
-      marked += c;
+      continue;
+    if (replacement.empty()) return false;
+    out.append(run, p);
+    out.append(replacement);
+    run = p + 1;
   }
-  AppendQuoted(out, marked);
+  out.append(run, end);
+  out += '\'';
+  return true;
 }
 
 // A marker for byte that the text does not hold. Every candidate is a
@@ -221,12 +227,14 @@ void AppendSqlBlob(std::string& out, std::string_view bytes) {
 }
 
 void AppendSqlText(std::string& out, std::string_view bytes) {
-  bool lineFeed = bytes.find('\n') != std::string_view::npos;
-  bool carriageReturn = bytes.find('\r') != std::string_view::npos;
-  bool nul = bytes.find('\0') != std::string_view::npos;
-  if (!lineFeed && !carriageReturn && !nul) {
-    AppendQuoted(out, bytes);
-    return;
+  size_t start = out.size();
+  if (AppendLiteral(out, bytes)) return;
+  out.resize(start);
+  bool lineFeed = false, carriageReturn = false, nul = false;
+  for (char c : bytes) {
+    lineFeed |= c == '\n';
+    carriageReturn |= c == '\r';
+    nul |= c == '\0';
   }
   std::string_view lineFeedMarker = PickMarker(bytes, lineFeed, '\n');
   std::string_view returnMarker = PickMarker(bytes, carriageReturn, '\r');
@@ -239,7 +247,7 @@ void AppendSqlText(std::string& out, std::string_view bytes) {
   // replace(replace('..','\n',char(10)),'\r',char(13))
   if (lineFeed) out += "replace(";
   if (carriageReturn) out += "replace(";
-  AppendQuotedWithMarker(out, bytes, '\n', lineFeedMarker, '\r', returnMarker);
+  AppendLiteral(out, bytes, lineFeedMarker, returnMarker);
   if (lineFeed) {
     out += ",'";
     out.append(lineFeedMarker);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -19,68 +18,78 @@ void AppendInteger(std::string& out, int64_t value) {
   out.append(buffer, result.ptr);
 }
 
-void AppendRoundTripDouble(std::string& out, double value) {
+int AppendRoundTripDouble(std::string& out, double value) {
   if (std::isnan(value)) {
     out += "NaN";
-    return;
+    return -1;
   }
   if (std::isinf(value)) {
     out += value < 0 ? "-1.0e999" : "1.0e999";
-    return;
+    return -1;
   }
-  // Shortest digits in scientific form: [-]d[.ddd]e[+-]xx.
-  char buffer[40];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-  bool negative = text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  size_t e = text.find('e');
-  std::string_view mantissa = text.substr(0, e);
-  int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  char digits[24];
-  size_t count = 0;
-  for (char c : mantissa)
-    if (c != '.') digits[count++] = c;
-  if (negative) out += '-';
-  int decimals = static_cast<int>(count) - 1 - exponent;
+  // The shortest digits and their exponent in one call: [-]d[.ddd]e(+|-)xx.
+  // They are read off in place: this runs once per real of a dump.
+  char scientific[32];
+  const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  const char* p = scientific;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  char first = *p++;
+  const char* rest = *p == '.' ? p + 1 : p;  // the digits after the first
+  const char* e = rest;
+  while (*e != 'e') ++e;
+  int exponent = 0;
+  for (const char* x = e + 2; x < end; ++x) exponent = exponent * 10 + (*x - '0');
+  if (e[1] == '-') exponent = -exponent;
+  int count = static_cast<int>(e - rest) + 1;
+
+  // Longest text: "-0." + 5 zeros + 17 digits, or 17 digits + "e-324".
+  char text[40];
+  char* put = text;
+  if (negative) *put++ = '-';
+  auto digits = [&](int from, int length) {  // digits [from, from + length) of first + rest
+    for (int i = from; i < from + length; ++i) *put++ = i == 0 ? first : rest[i - 1];
+  };
+  int decimals = count - 1 - exponent;
+  int fixedDecimals = -1;
   if (exponent < kMaxFixedIntegerDigits && (decimals <= kMaxFixedDecimals || exponent >= kMinFixedExponent)) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<size_t>(-exponent - 1), '0');
-      out.append(digits, count);
-      return;
-    }
-    size_t integerDigits = static_cast<size_t>(exponent) + 1;
-    if (count <= integerDigits) {
-      out.append(digits, count);
-      out.append(integerDigits - count, '0');
-      out += ".0";
+      *put++ = '0';
+      *put++ = '.';
+      for (int i = -exponent - 1; i > 0; --i) *put++ = '0';
+      digits(0, count);
+      fixedDecimals = decimals;
+    } else if (count <= exponent + 1) {
+      digits(0, count);
+      for (int i = exponent + 1 - count; i > 0; --i) *put++ = '0';
+      *put++ = '.';
+      *put++ = '0';
+      fixedDecimals = 1;
     } else {
-      out.append(digits, integerDigits);
-      out += '.';
-      out.append(digits + integerDigits, count - integerDigits);
+      digits(0, exponent + 1);
+      *put++ = '.';
+      digits(exponent + 1, decimals);
+      fixedDecimals = decimals;
     }
-    return;
+  } else {
+    *put++ = first;
+    *put++ = '.';
+    if (count > 1)
+      digits(1, count - 1);
+    else
+      *put++ = '0';
+    *put++ = 'e';
+    *put++ = e[1];
+    const char* x = e + 2;
+    while (x + 1 < end && *x == '0') ++x;  // no leading zeros: "e-6", "e+16"
+    while (x < end) *put++ = *x++;
   }
-  out += digits[0];
-  out += '.';
-  if (count > 1)
-    out.append(digits + 1, count - 1);
-  else
-    out += '0';
-  out += 'e';
-  out += exponent < 0 ? '-' : '+';
-  AppendInteger(out, std::abs(exponent));
+  out.append(text, put);
+  return fixedDecimals;
 }
 
 std::string RoundTripDouble(double value) {
   std::string out;
   AppendRoundTripDouble(out, value);
   return out;
-}
-
-int RoundTripDecimals(std::string_view text) {
-  if (text.find_first_of("eEN") != std::string_view::npos) return -1;
-  size_t point = text.find('.');
-  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }

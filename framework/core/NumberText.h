@@ -13,10 +13,9 @@
 // "1.0e-20"). Infinity gives "1.0e999"
 // or "-1.0e999", which SQL and JSON readers take as out of range; NaN has
 // no such text and gives "NaN" (callers write their null instead).
-void AppendRoundTripDouble(std::string& out, double value);
+// Returns the count of decimals (digits after the point) of the fixed form,
+// -1 for the exponent form, infinity and NaN.
+int AppendRoundTripDouble(std::string& out, double value);
 std::string RoundTripDouble(double value);
 // The decimal digits of value, with "-" when negative.
 void AppendInteger(std::string& out, int64_t value);
-// The count of decimals (digits after the point) of a text written by
-// AppendRoundTripDouble in fixed form; -1 for the exponent form.
-int RoundTripDecimals(std::string_view text);

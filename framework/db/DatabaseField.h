@@ -44,4 +44,7 @@ class DatabaseField {
   const RecordSet& Records() const;
   const RecordSet* mRecords = nullptr;
   int mColumn = 0;
+  // The storage class once known: a writer asks it and then reads the value
+  // by it, which asks again.
+  mutable int8_t mType = -1;
 };

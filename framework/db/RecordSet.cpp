@@ -32,17 +32,7 @@ void RecordSet::Step() {
   int rc = sqlite3_step(mStatement);
   if (rc == SQLITE_ROW) {
     mEOF = false;
-    int count = sqlite3_column_count(mStatement);
-    mTypes.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      switch (sqlite3_column_type(mStatement, i)) {
-        case SQLITE_INTEGER: mTypes[i] = StorageClass::Integer; break;
-        case SQLITE_FLOAT: mTypes[i] = StorageClass::Real; break;
-        case SQLITE_TEXT: mTypes[i] = StorageClass::Text; break;
-        case SQLITE_BLOB: mTypes[i] = StorageClass::Blob; break;
-        default: mTypes[i] = StorageClass::Null; break;
-      }
-    }
+    mTypes.assign(static_cast<size_t>(sqlite3_column_count(mStatement)), kUnknownType);
     return;
   }
   mEOF = true;
@@ -108,5 +98,25 @@ DatabaseField RecordSet::IdxField(int index) const {
 StorageClass RecordSet::ColumnStorageClass(int column) const {
   if (mEOF || column < 0 || static_cast<size_t>(column) >= mTypes.size())
     throw NilObjectException("The record set has no current row.");
-  return mTypes[static_cast<size_t>(column)];
+  int8_t& type = mTypes[static_cast<size_t>(column)];
+  if (type == kUnknownType) {
+    switch (sqlite3_column_type(mStatement, column)) {
+      case SQLITE_INTEGER:
+        type = static_cast<int8_t>(StorageClass::Integer);
+        break;
+      case SQLITE_FLOAT:
+        type = static_cast<int8_t>(StorageClass::Real);
+        break;
+      case SQLITE_TEXT:
+        type = static_cast<int8_t>(StorageClass::Text);
+        break;
+      case SQLITE_BLOB:
+        type = static_cast<int8_t>(StorageClass::Blob);
+        break;
+      default:
+        type = static_cast<int8_t>(StorageClass::Null);
+        break;
+    }
+  }
+  return static_cast<StorageClass>(type);
 }

@@ -59,6 +59,8 @@ void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   size_t clean = 0;
+  // One pass: quotes, backslashes, control characters and bytes that form
+  // no UTF-8 character are found and treated as the text is copied.
   for (size_t pos = 0; pos < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
@@ -109,6 +111,19 @@ void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void JSONWriter::NewLine() {
+  // One append for the line end and its indentation: it comes before every
+  // member of every row.
+  static constexpr std::string_view kLineStarts = "\n                                ";
+  size_t length = 1 + mLevels.size() * kIndent;
+  if (length <= kLineStarts.size()) {
+    mBuffer.append(kLineStarts.data(), length);
+  } else {
+    mBuffer += '\n';
+    mBuffer.append(length - 1, ' ');
+  }
+}
+
 void JSONWriter::BeforeValue() {
   if (mAfterKey) {
     mAfterKey = false;
@@ -118,8 +133,7 @@ void JSONWriter::BeforeValue() {
   Level& level = mLevels.back();
   if (!level.empty) mBuffer += ',';
   level.empty = false;
-  mBuffer += '\n';
-  mBuffer.append(mLevels.size() * kIndent, ' ');
+  NewLine();
 }
 
 void JSONWriter::Begin(char bracket) {
@@ -132,10 +146,7 @@ void JSONWriter::End(char bracket) {
   if (mLevels.empty() || mAfterKey) throw InvalidArgumentException("The JSON document is not well nested.");
   bool empty = mLevels.back().empty;
   mLevels.pop_back();
-  if (!empty) {
-    mBuffer += '\n';
-    mBuffer.append(mLevels.size() * kIndent, ' ');
-  }
+  if (!empty) NewLine();
   mBuffer += bracket;
   MaybeFlush();
 }

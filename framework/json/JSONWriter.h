@@ -50,6 +50,7 @@ class JSONWriter {
 
  private:
   void BeforeValue();
+  void NewLine();  // a line end and the current level's indentation
   void Begin(char bracket);
   void End(char bracket);
   void MaybeFlush() {

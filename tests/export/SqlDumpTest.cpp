@@ -148,8 +148,7 @@ TEST_F(SqlDumpTest, DoubleQuotedWordsThatNameNothingStayQuoted) {
       "create view v as select * from \"s\" where status = \"active\";");
   auto dump = Dump(db);
   std::string text = ReadFile(dump);
-  EXPECT_NE(text.find("CREATE TABLE t (a text check (a <> \"x\"),b int default \"none\");"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("CREATE TABLE t (a text check (a <> \"x\"),b int default \"none\");"), std::string::npos) << text;
   EXPECT_NE(text.find("CREATE VIEW v as select * from \"s\" where status = \"active\";"), std::string::npos) << text;
   auto reloadedFile = dir.Child("reloaded.db");
   ASSERT_EQ(RunSqlite3(reloadedFile, dump), "exit 0\n") << text;
@@ -173,6 +172,12 @@ TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
       {"O'Brien", "'O''Brien'"},
       {"a\nb", "replace('a\\nb','\\n',char(10))"},
       {"a\r\nb\\n", "replace(replace('a\\r\\012b\\n','\\012',char(10)),'\\r',char(13))"},
+      {"", "''"},
+      {"'", "''''"},
+      {"caf\xC3\xA9 'x''", "'caf\xC3\xA9 ''x'''''"},
+      {"'\n'", "replace('''\\n''','\\n',char(10))"},
+      {"\r", "replace('\\r','\\r',char(13))"},
+      {"\n\\n\\012\\x0a\\u000a", "cast(X'0A5C6E5C3031325C7830615C7530303061' as text)"},
   };
   for (const auto& c : texts) {
     std::string out;
