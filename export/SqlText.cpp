@@ -1,5 +1,6 @@
 #include "export/SqlText.h"
 
+#include "framework/core/ByteScan.h"
 #include "framework/core/Text.h"
 #include "schema/SqlQuote.h"
 // Last: it checks every header included above.
@@ -46,10 +47,14 @@ size_t QuotedEnd(std::string_view text, size_t start, char close) {
 // dump runs this for every text value.
 bool AppendLiteral(std::string& out, std::string_view bytes, std::string_view lineFeedMarker = {},
                    std::string_view returnMarker = {}) {
+  using namespace ByteScan;
+  auto NeedsCare = [](uint64_t word) { return Any(word, '\'') | Any(word, '\n') | Any(word, '\r') | AnyZero(word); };
   out += '\'';
   const char* run = bytes.data();  // start of the bytes not yet copied
   const char* end = run + bytes.size();
   for (const char* p = run; p < end; ++p) {
+    while (end - p >= 8 && !NeedsCare(Load(p))) p += 8;
+    if (p == end) break;
     unsigned char c = static_cast<unsigned char>(*p);
     if (c > '\'') continue;  // every byte that needs care is one of the lowest
     std::string_view replacement;
@@ -64,11 +69,11 @@ bool AppendLiteral(std::string& out, std::string_view bytes, std::string_view li
     else
       continue;
     if (replacement.empty()) return false;
-    out.append(run, p);
+    out.append(run, static_cast<size_t>(p - run));
     out.append(replacement);
     run = p + 1;
   }
-  out.append(run, end);
+  out.append(run, static_cast<size_t>(end - run));
   out += '\'';
   return true;
 }

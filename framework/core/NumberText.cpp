@@ -15,7 +15,7 @@ constexpr int kMaxFixedIntegerDigits = 16;
 void AppendInteger(std::string& out, int64_t value) {
   char buffer[24];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
 int AppendRoundTripDouble(std::string& out, double value) {
@@ -84,7 +84,7 @@ int AppendRoundTripDouble(std::string& out, double value) {
     while (x + 1 < end && *x == '0') ++x;  // no leading zeros: "e-6", "e+16"
     while (x < end) *put++ = *x++;
   }
-  out.append(text, put);
+  out.append(text, static_cast<size_t>(put - text));
   return fixedDecimals;
 }
 

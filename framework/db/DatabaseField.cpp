@@ -65,8 +65,8 @@ const RecordSet& DatabaseField::Records() const {
 
 std::string DatabaseField::Name() const { return Records().ColumnName(mColumn + 1); }
 
-StorageClass DatabaseField::Type() const {
-  if (mType < 0) mType = static_cast<int8_t>(Records().ColumnStorageClass(mColumn));
+StorageClass DatabaseField::FetchType() const {
+  mType = static_cast<int8_t>(Records().ColumnStorageClass(mColumn));
   return static_cast<StorageClass>(mType);
 }
 

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "framework/core/Base64.h"
+#include "framework/core/ByteScan.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/NumberText.h"
 #include "framework/core/Utf8.h"
 #include "framework/json/JSONNodeValue.h"
 
 namespace {
-constexpr int kIndent = 2;
-
 void WriteTree(JSONWriter& writer, const nlohmann::ordered_json& json) {
   switch (json.type()) {
     case nlohmann::ordered_json::value_t::object:
@@ -61,7 +60,13 @@ void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
   size_t clean = 0;
   // One pass: quotes, backslashes, control characters and bytes that form
   // no UTF-8 character are found and treated as the text is copied.
+  using namespace ByteScan;
+  auto NeedsCare = [](uint64_t word) {
+    return AnyBelow(word, 0x20) | Any(word, '"') | Any(word, '\\') | AnyHigh(word);
+  };
   for (size_t pos = 0; pos < text.size();) {
+    while (text.size() - pos >= 8 && !NeedsCare(Load(text.data() + pos))) pos += 8;
+    if (pos == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
       ++pos;
@@ -111,31 +116,6 @@ void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void JSONWriter::NewLine() {
-  // One append for the line end and its indentation: it comes before every
-  // member of every row.
-  static constexpr std::string_view kLineStarts = "\n                                ";
-  size_t length = 1 + mLevels.size() * kIndent;
-  if (length <= kLineStarts.size()) {
-    mBuffer.append(kLineStarts.data(), length);
-  } else {
-    mBuffer += '\n';
-    mBuffer.append(length - 1, ' ');
-  }
-}
-
-void JSONWriter::BeforeValue() {
-  if (mAfterKey) {
-    mAfterKey = false;
-    return;
-  }
-  if (mLevels.empty()) return;
-  Level& level = mLevels.back();
-  if (!level.empty) mBuffer += ',';
-  level.empty = false;
-  NewLine();
-}
-
 void JSONWriter::Begin(char bracket) {
   BeforeValue();
   mBuffer += bracket;
@@ -167,12 +147,6 @@ void JSONWriter::Key(std::string_view name) {
   BeforeValue();
   AppendEscaped(mBuffer, name);
   mBuffer += ": ";
-  mAfterKey = true;
-}
-
-void JSONWriter::PreparedKey(std::string_view prepared) {
-  BeforeValue();
-  mBuffer.append(prepared);
   mAfterKey = true;
 }
 

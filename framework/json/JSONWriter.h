@@ -32,7 +32,11 @@ class JSONWriter {
   // A member name prepared once with PrepareKey and written many times
   // (the row loops of a dump).
   static std::string PrepareKey(std::string_view name);
-  void PreparedKey(std::string_view prepared);
+  void PreparedKey(std::string_view prepared) {
+    BeforeValue();
+    mBuffer.append(prepared);
+    mAfterKey = true;
+  }
 
   void String(std::string_view text);
   void Base64(std::string_view bytes);  // a string holding the bytes in base64
@@ -49,8 +53,29 @@ class JSONWriter {
   static void AppendEscaped(std::string& out, std::string_view text);
 
  private:
-  void BeforeValue();
-  void NewLine();  // a line end and the current level's indentation
+  // Inline, with NewLine: they run before every member of every row.
+  void BeforeValue() {
+    if (mAfterKey) {
+      mAfterKey = false;
+      return;
+    }
+    if (mLevels.empty()) return;
+    Level& level = mLevels.back();
+    if (!level.empty) mBuffer += ',';
+    level.empty = false;
+    NewLine();
+  }
+  // A line end and the current level's indentation, in one append.
+  void NewLine() {
+    static constexpr std::string_view kLineStarts = "\n                                ";
+    size_t length = 1 + mLevels.size() * kIndent;
+    if (length <= kLineStarts.size()) {
+      mBuffer.append(kLineStarts.data(), length);
+    } else {
+      mBuffer += '\n';
+      mBuffer.append(length - 1, ' ');
+    }
+  }
   void Begin(char bracket);
   void End(char bracket);
   void MaybeFlush() {
@@ -58,6 +83,7 @@ class JSONWriter {
   }
 
   static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kIndent = 2;
   struct Level {
     bool object;
     bool empty = true;

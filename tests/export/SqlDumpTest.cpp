@@ -184,6 +184,19 @@ TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
     AppendSqlText(out, c.text);
     EXPECT_EQ(out, c.expression) << c.text;
   }
+  // Long texts are scanned eight bytes at a time: the byte that needs care
+  // is found wherever it stands.
+  for (size_t at = 0; at <= 20; ++at) {
+    std::string text(20, 'a'), out;
+    AppendSqlText(out, text.insert(at, "'"));
+    EXPECT_EQ(out, "'" + std::string(at, 'a') + "''" + std::string(20 - at, 'a') + "'") << at;
+    out.clear();
+    AppendSqlText(out, text.replace(at, 1, "\n"));
+    EXPECT_EQ(out, "replace('" + std::string(at, 'a') + "\\n" + std::string(20 - at, 'a') + "','\\n',char(10))") << at;
+    out.clear();
+    AppendSqlText(out, text.replace(at, 1, std::string(1, '\0')));
+    EXPECT_EQ(out.substr(0, 7), "cast(X'") << at;
+  }
   std::string nul;
   AppendSqlText(nul, std::string("a\0'", 3));
   EXPECT_EQ(nul, "cast(X'610027' as text)");
