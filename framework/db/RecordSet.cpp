@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Text.h"
 
@@ -100,23 +102,12 @@ StorageClass RecordSet::ColumnStorageClass(int column) const {
     throw NilObjectException("The record set has no current row.");
   int8_t& type = mTypes[static_cast<size_t>(column)];
   if (type == kUnknownType) {
-    switch (sqlite3_column_type(mStatement, column)) {
-      case SQLITE_INTEGER:
-        type = static_cast<int8_t>(StorageClass::Integer);
-        break;
-      case SQLITE_FLOAT:
-        type = static_cast<int8_t>(StorageClass::Real);
-        break;
-      case SQLITE_TEXT:
-        type = static_cast<int8_t>(StorageClass::Text);
-        break;
-      case SQLITE_BLOB:
-        type = static_cast<int8_t>(StorageClass::Blob);
-        break;
-      default:
-        type = static_cast<int8_t>(StorageClass::Null);
-        break;
-    }
+    // Indexed by SQLite's codes: SQLITE_INTEGER 1 to SQLITE_NULL 5.
+    static_assert(SQLITE_INTEGER == 1 && SQLITE_FLOAT == 2 && SQLITE_TEXT == 3 && SQLITE_BLOB == 4 && SQLITE_NULL == 5);
+    static constexpr StorageClass kByCode[] = {StorageClass::Null, StorageClass::Integer, StorageClass::Real,
+                                               StorageClass::Text, StorageClass::Blob,    StorageClass::Null};
+    unsigned code = static_cast<unsigned>(sqlite3_column_type(mStatement, column));
+    type = static_cast<int8_t>(kByCode[code < std::size(kByCode) ? code : 0]);
   }
   return static_cast<StorageClass>(type);
 }

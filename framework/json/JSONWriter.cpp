@@ -126,7 +126,7 @@ void JSONWriter::End(char bracket) {
   if (mLevels.empty() || mAfterKey) throw InvalidArgumentException("The JSON document is not well nested.");
   bool empty = mLevels.back().empty;
   mLevels.pop_back();
-  if (!empty) NewLine();
+  if (!empty) LineStart(false);
   mBuffer += bracket;
   MaybeFlush();
 }

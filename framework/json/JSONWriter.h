@@ -53,7 +53,8 @@ class JSONWriter {
   static void AppendEscaped(std::string& out, std::string_view text);
 
  private:
-  // Inline, with NewLine: they run before every member of every row.
+  // Inline: they run before every member of every row. The comma, the line
+  // end and the indentation go in one append.
   void BeforeValue() {
     if (mAfterKey) {
       mAfterKey = false;
@@ -61,19 +62,19 @@ class JSONWriter {
     }
     if (mLevels.empty()) return;
     Level& level = mLevels.back();
-    if (!level.empty) mBuffer += ',';
+    LineStart(!level.empty);
     level.empty = false;
-    NewLine();
   }
-  // A line end and the current level's indentation, in one append.
-  void NewLine() {
-    static constexpr std::string_view kLineStarts = "\n                                ";
-    size_t length = 1 + mLevels.size() * kIndent;
+  // [","] line end, and the current level's indentation.
+  void LineStart(bool comma) {
+    static constexpr std::string_view kLineStarts = ",\n                                ";
+    size_t length = 2 + mLevels.size() * kIndent;
     if (length <= kLineStarts.size()) {
-      mBuffer.append(kLineStarts.data(), length);
+      mBuffer.append(kLineStarts.data() + !comma, length - !comma);
     } else {
+      if (comma) mBuffer += ',';
       mBuffer += '\n';
-      mBuffer.append(length - 1, ' ');
+      mBuffer.append(length - 2, ' ');
     }
   }
   void Begin(char bracket);
