@@ -1,7 +1,9 @@
 #include "framework/core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -18,74 +20,81 @@ void AppendInteger(std::string& out, int64_t value) {
   out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-int AppendRoundTripDouble(std::string& out, double value) {
-  if (std::isnan(value)) {
-    out += "NaN";
-    return -1;
-  }
-  if (std::isinf(value)) {
-    out += value < 0 ? "-1.0e999" : "1.0e999";
-    return -1;
-  }
+char* WriteRoundTripDouble(char* out, double value, int* decimalsOut) {
+  auto literal = [&](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
+  if (decimalsOut) *decimalsOut = -1;
+  if (std::isnan(value)) return literal("NaN");
+  if (std::isinf(value)) return literal(value < 0 ? "-1.0e999" : "1.0e999");
   // The shortest digits and their exponent in one call: [-]d[.ddd]e(+|-)xx.
   // They are read off in place: this runs once per real of a dump.
   char scientific[32];
-  const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
-  const char* p = scientific;
-  bool negative = *p == '-';
-  if (negative) ++p;
-  char first = *p++;
-  const char* rest = *p == '.' ? p + 1 : p;  // the digits after the first
-  const char* e = rest;
-  while (*e != 'e') ++e;
+  char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  char* digits = scientific;
+  bool negative = *digits == '-';
+  if (negative) ++digits;
+  char* e = digits + 1;
+  if (*e == '.') {
+    // The first digit steps over the point: the digits stand together.
+    *e = *digits++;
+    while (*e != 'e') ++e;
+  }
+  int count = static_cast<int>(e - digits);
   int exponent = 0;
   for (const char* x = e + 2; x < end; ++x) exponent = exponent * 10 + (*x - '0');
   if (e[1] == '-') exponent = -exponent;
-  int count = static_cast<int>(e - rest) + 1;
 
-  // Longest text: "-0." + 5 zeros + 17 digits, or 17 digits + "e-324".
-  char text[40];
-  char* put = text;
+  // At most 24 bytes: "-0." + 4 zeros + 17 digits, or "-" + 17 digits,
+  // "." and "e-324".
+  char* put = out;
   if (negative) *put++ = '-';
-  auto digits = [&](int from, int length) {  // digits [from, from + length) of first + rest
-    for (int i = from; i < from + length; ++i) *put++ = i == 0 ? first : rest[i - 1];
+  auto copy = [&](const char* from, int length) {
+    std::memcpy(put, from, static_cast<size_t>(length));
+    put += length;
+  };
+  auto zeros = [&](int length) {
+    std::memset(put, '0', static_cast<size_t>(length));
+    put += length;
   };
   int decimals = count - 1 - exponent;
-  int fixedDecimals = -1;
+  int fixedDecimals = decimals;
   if (exponent < kMaxFixedIntegerDigits && (decimals <= kMaxFixedDecimals || exponent >= kMinFixedExponent)) {
     if (exponent < 0) {
-      *put++ = '0';
-      *put++ = '.';
-      for (int i = -exponent - 1; i > 0; --i) *put++ = '0';
-      digits(0, count);
-      fixedDecimals = decimals;
+      copy("0.", 2);
+      zeros(-exponent - 1);
+      copy(digits, count);
     } else if (count <= exponent + 1) {
-      digits(0, count);
-      for (int i = exponent + 1 - count; i > 0; --i) *put++ = '0';
-      *put++ = '.';
-      *put++ = '0';
+      copy(digits, count);
+      zeros(exponent + 1 - count);
+      copy(".0", 2);
       fixedDecimals = 1;
     } else {
-      digits(0, exponent + 1);
+      copy(digits, exponent + 1);
       *put++ = '.';
-      digits(exponent + 1, decimals);
-      fixedDecimals = decimals;
+      copy(digits + exponent + 1, decimals);
     }
   } else {
-    *put++ = first;
+    fixedDecimals = -1;
+    *put++ = digits[0];
     *put++ = '.';
     if (count > 1)
-      digits(1, count - 1);
+      copy(digits + 1, count - 1);
     else
       *put++ = '0';
     *put++ = 'e';
     *put++ = e[1];
     const char* x = e + 2;
     while (x + 1 < end && *x == '0') ++x;  // no leading zeros: "e-6", "e+16"
-    while (x < end) *put++ = *x++;
+    copy(x, static_cast<int>(end - x));
   }
-  out.append(text, static_cast<size_t>(put - text));
-  return fixedDecimals;
+  if (decimalsOut) *decimalsOut = fixedDecimals;
+  return put;
+}
+
+int AppendRoundTripDouble(std::string& out, double value) {
+  char text[kRoundTripDoubleSize];
+  int decimals;
+  out.append(text, static_cast<size_t>(WriteRoundTripDouble(text, value, &decimals) - text));
+  return decimals;
 }
 
 std::string RoundTripDouble(double value) {

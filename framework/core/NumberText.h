@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@
 // Returns the count of decimals (digits after the point) of the fixed form,
 // -1 for the exponent form, infinity and NaN.
 int AppendRoundTripDouble(std::string& out, double value);
+// The same text written to out, which has room for kRoundTripDoubleSize
+// bytes; returns its end. decimalsOut, when given, receives the count above.
+constexpr size_t kRoundTripDoubleSize = 32;
+char* WriteRoundTripDouble(char* out, double value, int* decimalsOut = nullptr);
 std::string RoundTripDouble(double value);
 // The decimal digits of value, with "-" when negative.
 void AppendInteger(std::string& out, int64_t value);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,7 @@ class JSONWriter {
   static std::string PrepareKey(std::string_view name);
   void PreparedKey(std::string_view prepared) {
     BeforeValue();
-    mBuffer.append(prepared);
+    Put(prepared);
     mAfterKey = true;
   }
 
@@ -53,8 +55,29 @@ class JSONWriter {
   static void AppendEscaped(std::string& out, std::string_view text);
 
  private:
-  // Inline: they run before every member of every row. The comma, the line
-  // end and the indentation go in one append.
+  // The buffer is written through a pointer: a dump's row is some fifty
+  // small pieces, each too small for the cost of a string append.
+  char* Room(size_t size) {
+    if (kCapacity - mUsed < size) Flush();
+    return mBuffer.get() + mUsed;
+  }
+  void Put(std::string_view bytes) {
+    if (kCapacity - mUsed < bytes.size()) return PutLarge(bytes);
+    std::memcpy(mBuffer.get() + mUsed, bytes.data(), bytes.size());
+    mUsed += bytes.size();
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++mUsed;
+  }
+  void PutLarge(std::string_view bytes);
+  // Into a string or this writer's buffer (both have Put).
+  template <typename Out>
+  static void Escape(Out& out, std::string_view text);
+  void MaybeFlush() {
+    if (mUsed >= kFlushSize) Flush();
+  }
+  // Inline: they run before every member of every row.
   void BeforeValue() {
     if (mAfterKey) {
       mAfterKey = false;
@@ -65,32 +88,31 @@ class JSONWriter {
     LineStart(!level.empty);
     level.empty = false;
   }
-  // [","] line end, and the current level's indentation.
+  // [","] line end, and the current level's indentation, copied as one
+  // piece of fixed size.
   void LineStart(bool comma) {
-    static constexpr std::string_view kLineStarts = ",\n                                ";
-    size_t length = 2 + mLevels.size() * kIndent;
-    if (length <= kLineStarts.size()) {
-      mBuffer.append(kLineStarts.data() + !comma, length - !comma);
-    } else {
-      if (comma) mBuffer += ',';
-      mBuffer += '\n';
-      mBuffer.append(length - 2, ' ');
-    }
+    static constexpr char kLineStarts[] = ",\n                                ";
+    constexpr size_t kLongest = sizeof kLineStarts - 1;
+    size_t length = 2 + mLevels.size() * kIndent - !comma;
+    if (length > kLongest - 1) return DeepLineStart(comma);
+    std::memcpy(Room(kLongest), kLineStarts + !comma, kLongest - 1);
+    mUsed += length;
   }
+  void DeepLineStart(bool comma);
   void Begin(char bracket);
   void End(char bracket);
-  void MaybeFlush() {
-    if (mBuffer.size() >= kFlushSize) Flush();
-  }
 
   static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kCapacity = kFlushSize * 2;
   static constexpr size_t kIndent = 2;
   struct Level {
     bool object;
     bool empty = true;
   };
   Sink mSink;
-  std::string mBuffer;
+  std::unique_ptr<char[]> mBuffer;
+  size_t mUsed = 0;
+  std::string mScratch;  // a value's text where it is made in a string
   std::vector<Level> mLevels;
   bool mAfterKey = false;
 };
