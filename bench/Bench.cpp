@@ -246,9 +246,9 @@ int main(int argc, char** argv) {
       auto sqlLoads = [=, &tools](const std::string& dump) {
         return [=, &tools] { return bench::CheckSqlDump(tools.sqlite3, dump, counts); };
       };
-      for (const bench::ExportSpec& spec : bench::Exports()) {
-        if (!ours.count(spec.kind) || (spec.kind == "xlsx" && rows > kSheetRows)) continue;
-        const std::string& kind = spec.kind;
+      for (const bench::ExportTargets& ex : bench::Exports()) {
+        if (!ours.count(ex.kind) || (ex.kind == "xlsx" && rows > kSheetRows)) continue;
+        const std::string& kind = ex.kind;
         std::string stem = out + kind + "-" + std::to_string(rows) + "-";
         std::string ourOutput = stem + "ours." + kind;
         std::vector<Side> sides;

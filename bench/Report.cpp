@@ -87,8 +87,8 @@ const Comparison* Find(const std::vector<const Comparison*>& all, const std::str
 
 }  // namespace
 
-const std::vector<ExportSpec>& Exports() {
-  static const std::vector<ExportSpec> exports = {
+const std::vector<ExportTargets>& Exports() {
+  static const std::vector<ExportTargets> exports = {
       {"sql", "SQL dump", "read floor", 2.0, "sqlite3 .dump", 1.5},
       {"json", "JSON dump", "read floor", 2.0, "sqlite3 -json", 1.5},
       {"xlsx", "workbook", "libxlsxwriter floor", 1.05, "", 0},
@@ -123,31 +123,31 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup, const std::vector<co
   std::printf("%-10s %9s %7s %8s %-19s %7s %7s %-19s %7s %8s %8s  %s\n", "export", "rows", "ours s", "floor s",
               "x floor [min-max]", "target", "peer s", "x peer [min-max]", "target", "peak MB", "out MB",
               "floor / peer");
-  for (const ExportSpec& spec : Exports())
+  for (const ExportTargets& ex : Exports())
     for (long long size : setup.sizes) {
-      const Comparison* c = Find(comparisons, spec.kind, size);
+      const Comparison* c = Find(comparisons, ex.kind, size);
       if (!c) continue;
-      bool peer = !spec.peerLabel.empty();
+      bool peer = !ex.peerLabel.empty();
       std::printf(
-          "%-10s %9lld %7s %8s %-19s %7s %7s %-19s %7s %8s %8s  %s%s%s\n", spec.label.c_str(), size,
+          "%-10s %9lld %7s %8s %-19s %7s %7s %-19s %7s %8s %8s  %s%s%s\n", ex.label.c_str(), size,
           SecondsCell(*c, "ours").c_str(), SecondsCell(*c, "floor").c_str(), RatioCell(RatioTo(*c, "floor")).c_str(),
-          Format("<=%.2f", spec.floorTarget).c_str(), peer ? SecondsCell(*c, "peer").c_str() : "-",
-          peer ? RatioCell(RatioTo(*c, "peer")).c_str() : "-", peer ? Format("<=%.2f", spec.peerTarget).c_str() : "-",
+          Format("<=%.2f", ex.floorTarget).c_str(), peer ? SecondsCell(*c, "peer").c_str() : "-",
+          peer ? RatioCell(RatioTo(*c, "peer")).c_str() : "-", peer ? Format("<=%.2f", ex.peerTarget).c_str() : "-",
           c->rounds.empty() ? "-" : Format("%.1f", Peak(*c)).c_str(),
           c->rounds.empty() ? "-"
                             : Format("%.1f", SpreadOf(Figures(*c, "ours", &Measurement::outputMb)).median).c_str(),
-          spec.floorLabel.c_str(), peer ? " / " : "", spec.peerLabel.c_str());
+          ex.floorLabel.c_str(), peer ? " / " : "", ex.peerLabel.c_str());
     }
 
   std::printf("\nTargets, at every size\n");
-  for (const ExportSpec& spec : Exports()) {
+  for (const ExportTargets& ex : Exports()) {
     double leastPeak = 0, mostPeak = 0;
     long long leastAt = 0, mostAt = 0;
     int sizesWithPeak = 0;
     for (long long size : setup.sizes) {
-      std::string head = spec.label + " " + std::to_string(size) + " rows:";
-      const Comparison* c = Find(comparisons, spec.kind, size);
-      if (spec.kind == "xlsx" && size > setup.sheetRows) {
+      std::string head = ex.label + " " + std::to_string(size) + " rows:";
+      const Comparison* c = Find(comparisons, ex.kind, size);
+      if (ex.kind == "xlsx" && size > setup.sheetRows) {
         std::printf("  %-28s not run: more rows than a worksheet holds\n", head.c_str());
         continue;
       }
@@ -161,12 +161,11 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup, const std::vector<co
       }
       Spread floor = RatioTo(*c, "floor");
       std::printf("  %-28s %.2f x the %s [%.2f-%.2f] (at most %.2f x): %s\n", head.c_str(), floor.median,
-                  spec.floorLabel.c_str(), floor.min, floor.max, spec.floorTarget,
-                  judge(floor.median <= spec.floorTarget));
-      if (!spec.peerLabel.empty()) {
+                  ex.floorLabel.c_str(), floor.min, floor.max, ex.floorTarget, judge(floor.median <= ex.floorTarget));
+      if (!ex.peerLabel.empty()) {
         Spread peer = RatioTo(*c, "peer");
-        std::printf("  %-28s %.2f x %s [%.2f-%.2f] (at most %.2f x): %s\n", "", peer.median, spec.peerLabel.c_str(),
-                    peer.min, peer.max, spec.peerTarget, judge(peer.median <= spec.peerTarget));
+        std::printf("  %-28s %.2f x %s [%.2f-%.2f] (at most %.2f x): %s\n", "", peer.median, ex.peerLabel.c_str(),
+                    peer.min, peer.max, ex.peerTarget, judge(peer.median <= ex.peerTarget));
       }
       double peak = Peak(*c);
       std::printf("  %-28s peak %.1f MB (below %.0f MB): %s\n", "", peak, kMaximumPeakMb, judge(peak < kMaximumPeakMb));
@@ -175,7 +174,7 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup, const std::vector<co
     }
     if (sizesWithPeak > 1)
       std::printf("  %-28s peak from %.1f MB (%lld rows) to %.1f MB (%lld rows): %.1f MB apart (within %.0f MB): %s\n",
-                  (spec.label + " memory:").c_str(), leastPeak, leastAt, mostPeak, mostAt, mostPeak - leastPeak,
+                  (ex.label + " memory:").c_str(), leastPeak, leastAt, mostPeak, mostAt, mostPeak - leastPeak,
                   kMaximumPeakSpreadMb, judge(mostPeak - leastPeak <= kMaximumPeakSpreadMb));
   }
 

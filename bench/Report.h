@@ -14,7 +14,7 @@
 namespace bench {
 
 // What every export is measured against and the targets it is held to.
-struct ExportSpec {
+struct ExportTargets {
   std::string kind;  // as the export runner names it
   std::string label;
   std::string floorLabel;  // the floor: the same work with nothing in between
@@ -22,12 +22,12 @@ struct ExportSpec {
   std::string peerLabel;   // the tool a user would pick instead; empty: none
   double peerTarget;
 };
-const std::vector<ExportSpec>& Exports();
+const std::vector<ExportTargets>& Exports();
 
 // One export at one size: every round runs each side once, one after the
 // other, so a ratio of two sides compares runs under the same load.
 struct Comparison {
-  std::string kind;  // an ExportSpec's, or "codegen"
+  std::string kind;  // an ExportTargets entry's, or "codegen"
   long long rows = 0;
   int tables = 0, columns = 0;                             // codegen only
   std::vector<std::map<std::string, Measurement>> rounds;  // side ("ours", "floor", "peer") -> run
