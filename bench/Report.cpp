@@ -151,12 +151,12 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup, const std::vector<co
         std::printf("  %-28s not run: more rows than a worksheet holds\n", head.c_str());
         continue;
       }
-      if (!c || c->rounds.empty()) {
-        std::printf("  %-28s not measured (not built, or filtered out): %s\n", head.c_str(), judge(false));
+      if (c && !c->error.empty()) {
+        std::printf("  %-28s failed: %s: %s\n", head.c_str(), c->error.c_str(), judge(false));
         continue;
       }
-      if (!c->error.empty()) {
-        std::printf("  %-28s failed: %s: %s\n", head.c_str(), c->error.c_str(), judge(false));
+      if (!c || c->rounds.empty()) {
+        std::printf("  %-28s not measured (not built, or filtered out): %s\n", head.c_str(), judge(false));
         continue;
       }
       Spread floor = RatioTo(*c, "floor");
@@ -181,11 +181,11 @@ int SummaryReporter::PrintSummary(const ReportSetup& setup, const std::vector<co
   const Comparison* main = nullptr;
   for (const Comparison* c : comparisons)
     if (c->kind == "codegen" && c->tables == setup.tables && c->columns == setup.columns) main = c;
-  if (!main || main->rounds.empty()) {
+  if (main && !main->error.empty()) {
+    std::printf("  %-28s failed: %s: %s\n", "generator:", main->error.c_str(), judge(false));
+  } else if (!main || main->rounds.empty()) {
     std::printf("  %-28s not measured (the class generator did not run: not built, or filtered out): %s\n",
                 "generator:", judge(false));
-  } else if (!main->error.empty()) {
-    std::printf("  %-28s failed: %s: %s\n", "generator:", main->error.c_str(), judge(false));
   } else {
     double seconds = SpreadOf(Figures(*main, "ours", &Measurement::seconds)).median;
     std::printf("  %-28s %d tables x %d columns in %.2f s, %.1f MB peak (under %.0f s): %s\n",
