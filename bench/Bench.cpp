@@ -1,22 +1,27 @@
 // make bench: generates the synthetic databases (once; they are kept for the
-// next run), then runs each of our exports and the peer a user would pick
-// instead, each in a process of its own and several times, and prints the
-// figures side by side with the targets. Options (besides Google
-// Benchmark's --benchmark_* flags):
-//   --rows=N          rows of the wide table (1000000)
-//   --small-rows=N    rows of the second wide table, for memory growth (100000; 0: none)
-//   --runs=N          runs of every side; the median is reported (3)
+// next run), then runs each of our exports beside its floor (the same reads,
+// or the same writer calls, with nothing in between) and the peer a user
+// would pick instead, each in a process of its own, in rounds: every round
+// runs each side once, one after the other, and checks what each wrote. The
+// ratios are taken round by round and printed with the targets, which are
+// judged at every size. Options (besides Google Benchmark's --benchmark_*
+// flags):
+//   --rows=N          rows of the largest wide table (1000000)
+//   --small-rows=N    rows of the smallest (100000; 0: none); every power of
+//                     ten between the two is run too, for memory flatness
+//   --runs=N          rounds of every export and size (5)
 //   --tables=N --columns=N   schema of the class generator (500 x 40)
 //   --codegen-sizes=TxC,...  further schemas for the linearity check
 //   --seed=N          seed of the generated data (1)
 //   --data-dir=DIR    where the databases and outputs go (beside the harness)
 //   --keep-output     keep the files written by the last run of every side
-// The runs of all sides are interleaved in random order unless
+// The rounds of all exports and sizes are interleaved in random order unless
 // --benchmark_enable_random_interleaving=false is given.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "bench/ChildProcess.h"
+#include "bench/OutputCheck.h"
 #include "bench/Report.h"
 #include "bench/Sides.h"
 
@@ -35,7 +41,7 @@ namespace {
 struct Options {
   long long rows = 1000000;
   long long smallRows = 100000;
-  int runs = 3;
+  int runs = 5;
   int tables = 500;
   int columns = 40;
   std::vector<std::pair<int, int>> codegenSizes = {{250, 40}, {1000, 40}, {500, 80}};
@@ -123,33 +129,83 @@ void Warm(const std::string& path) {
   }
 }
 
-void Register(const std::string& name, int runs, std::function<bench::Measurement()> side) {
-  auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), [side](benchmark::State& state) {
+// Rows a worksheet holds besides the header: the workbook export refuses a
+// larger table, so it is not run there.
+constexpr long long kSheetRows = 1048575;
+
+// One side of a comparison: its run, where it writes and how that is checked.
+struct Side {
+  std::string name;  // "ours", "floor" or "peer"
+  std::string output;
+  std::function<bench::Measurement()> run;
+  std::function<std::string()> check;  // empty text: the output holds what it should
+};
+
+// Each repetition is one round: every side once, ours between the others, so
+// it runs right after or right before each of them; the order turns round
+// every other round, so neither of two sides always comes first.
+void Register(const std::string& name, int runs, bench::Comparison* comparison, std::vector<Side> sides, bool keep) {
+  auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+    if (!comparison->error.empty()) {
+      state.SkipWithError(comparison->error.c_str());
+      return;
+    }
     for (auto _ : state) {
-      bench::Measurement m = side();
-      if (!m.error.empty()) {
-        state.SkipWithError(m.error.c_str());
+      std::vector<Side> order = sides;
+      if (comparison->rounds.size() % 2) std::reverse(order.begin(), order.end());
+      std::map<std::string, bench::Measurement> round;
+      for (const Side& side : order) {
+        bench::Measurement m = side.run();
+        if (m.error.empty() && side.check) {
+          std::string problem = side.check();
+          if (!problem.empty()) m.error = "its output " + problem;
+        }
+        if (!keep) std::filesystem::remove(side.output);
+        if (!m.error.empty()) {
+          comparison->error = side.name + ": " + m.error;
+          break;
+        }
+        round[side.name] = m;
+      }
+      if (!comparison->error.empty()) {
+        state.SkipWithError(comparison->error.c_str());
         break;
       }
-      state.SetIterationTime(m.seconds);
-      state.counters["peak_MB"] = m.peakMb;
-      state.counters["out_MB"] = m.outputMb;
-      if (m.callSeconds > 0) state.counters["call_s"] = m.callSeconds;
+      const bench::Measurement& ours = round.at("ours");
+      state.SetIterationTime(ours.seconds);
+      state.counters["peak_MB"] = ours.peakMb;
+      state.counters["out_MB"] = ours.outputMb;
+      if (ours.callSeconds > 0) state.counters["call_s"] = ours.callSeconds;
+      for (const char* other : {"floor", "peer"})
+        if (auto it = round.find(other); it != round.end() && it->second.seconds > 0)
+          state.counters[std::string("x_") + other] = ours.seconds / it->second.seconds;
+      comparison->rounds.push_back(std::move(round));
     }
   });
   benchmark->Iterations(1)->Repetitions(runs)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark->ComputeStatistics("max",
-                               [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
   if (runs > 1) benchmark->DisplayAggregatesOnly(true);
 }
 
-std::string DatabaseNote(const Options& options, const std::string& wide) {
+// The sizes run: the smallest, every power of ten between, the largest.
+std::vector<long long> Sizes(const Options& options) {
+  std::vector<long long> sizes;
+  if (options.smallRows > 0 && options.smallRows < options.rows) {
+    sizes.push_back(options.smallRows);
+    for (long long p = 10; p < options.rows; p *= 10)
+      if (p > options.smallRows) sizes.push_back(p);
+  }
+  sizes.push_back(options.rows);
+  return sizes;
+}
+
+std::string DatabaseNote(const Options& options, const std::vector<long long>& sizes, const std::string& largest) {
+  std::string rows;
+  for (long long size : sizes) rows += (rows.empty() ? "" : ", ") + std::to_string(size);
   char note[512];
   std::snprintf(note, sizeof note,
-                "databases: table \"wide\" of %lld rows (16 columns: every declared type group, NULLs, small "
-                "BLOBs; %.0f MB file)%s; %d tables x %d columns for the class generator; seed %llu",
-                options.rows, static_cast<double>(std::filesystem::file_size(wide)) / 1e6,
-                options.smallRows > 0 ? (", and of " + std::to_string(options.smallRows) + " rows").c_str() : "",
+                "databases: table \"wide\" of %s rows (16 columns: every declared type group, NULLs, small "
+                "BLOBs; %.0f MB file at %lld rows); %d tables x %d columns for the class generator; seed %llu",
+                rows.c_str(), static_cast<double>(std::filesystem::file_size(largest)) / 1e6, options.rows,
                 options.tables, options.columns, options.seed);
   return note;
 }
@@ -157,9 +213,9 @@ std::string DatabaseNote(const Options& options, const std::string& wide) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Runs of all sides are interleaved by default: on a shared machine the
-  // load changes over minutes, and back-to-back runs of one side would put
-  // that change into the ratio.
+  // Rounds of all exports are interleaved by default: on a shared machine
+  // the load changes over minutes, and back-to-back rounds of one export
+  // would put that change into its figures.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   bool chosen = false;
@@ -176,25 +232,54 @@ int main(int argc, char** argv) {
     std::set<std::string> ours(ourKinds.begin(), ourKinds.end());
     std::string out = options.dataDir + "/out/";
     bool keep = options.keepOutput;
+    std::deque<bench::Comparison> comparisons;  // stable addresses for the benchmarks
 
-    std::vector<long long> sizes = {options.rows};
-    if (options.smallRows > 0 && options.smallRows != options.rows) sizes.push_back(options.smallRows);
+    std::vector<long long> sizes = Sizes(options);
     std::string largest;
     for (long long rows : sizes) {
       std::string db = WideDatabase(tools, options, rows);
-      if (largest.empty()) largest = db;
+      largest = db;
       Warm(db);
-      auto add = [&](const std::string& kind, const std::string& peer, const std::string& extension,
-                     std::function<bench::Measurement(const std::string&)> runPeer) {
-        using R = bench::SummaryReporter;
-        if (ours.count(kind))
-          Register(R::Name(kind, rows, "ours"), options.runs,
-                   [=] { return bench::RunOurs(tools, kind, db, out + kind + "-ours" + extension, keep); });
-        Register(R::Name(kind, rows, peer), options.runs, [=] { return runPeer(out + kind + "-" + peer + extension); });
+      bench::TableCounts counts = bench::CountRows(db);
+      std::vector<std::string> tables;
+      for (const auto& table : counts) tables.push_back(table.first);
+      auto sqlLoads = [=, &tools](const std::string& dump) {
+        return [=, &tools] { return bench::CheckSqlDump(tools.sqlite3, dump, counts); };
       };
-      add("sql", "sqlite3", ".sql", [=](const std::string& o) { return bench::RunSqliteDump(tools, db, o, keep); });
-      add("json", "sqlite3", ".json", [=](const std::string& o) { return bench::RunSqliteJson(tools, db, o, keep); });
-      add("xlsx", "floor", ".xlsx", [=](const std::string& o) { return bench::RunXlsxFloor(tools, db, o, keep); });
+      for (const bench::ExportTargets& ex : bench::Exports()) {
+        if (!ours.count(ex.kind) || (ex.kind == "xlsx" && rows > kSheetRows)) continue;
+        const std::string& kind = ex.kind;
+        std::string stem = out + kind + "-" + std::to_string(rows) + "-";
+        std::string ourOutput = stem + "ours." + kind;
+        std::vector<Side> sides;
+        if (kind == "xlsx") {
+          std::string floorOutput = stem + "floor.xlsx";
+          sides.push_back({"floor", floorOutput, [=, &tools] { return bench::RunXlsxFloor(tools, db, floorOutput); },
+                           [=] { return bench::CheckWorkbook(floorOutput, counts); }});
+        } else {
+          std::string floorOutput = stem + "floor.txt";
+          sides.push_back({"floor", floorOutput, [=, &tools] { return bench::RunReadFloor(tools, db, floorOutput); },
+                           [=] { return bench::CheckCounts(floorOutput, counts); }});
+        }
+        std::function<std::string()> ourCheck;
+        if (kind == "sql") ourCheck = sqlLoads(ourOutput);
+        if (kind == "json") ourCheck = [=] { return bench::CheckJsonDump(ourOutput, counts); };
+        if (kind == "xlsx") ourCheck = [=] { return bench::CheckWorkbook(ourOutput, counts); };
+        sides.push_back(
+            {"ours", ourOutput, [=, &tools] { return bench::RunOurs(tools, kind, db, ourOutput); }, ourCheck});
+        std::string peerOutput = stem + "peer." + kind;
+        if (kind == "sql")
+          sides.push_back({"peer", peerOutput, [=, &tools] { return bench::RunSqliteDump(tools, db, peerOutput); },
+                           sqlLoads(peerOutput)});
+        if (kind == "json")
+          sides.push_back({"peer", peerOutput,
+                           [=, &tools] { return bench::RunSqliteJson(tools, db, tables, peerOutput); },
+                           [=] { return bench::CheckJsonArrays(peerOutput, counts); }});
+        bench::Comparison& comparison = comparisons.emplace_back();
+        comparison.kind = kind;
+        comparison.rows = rows;
+        Register(bench::SummaryReporter::Name(kind, rows), options.runs, &comparison, sides, keep);
+      }
     }
 
     std::vector<std::pair<int, int>> schemas = {{options.tables, options.columns}};
@@ -202,24 +287,32 @@ int main(int argc, char** argv) {
     if (ours.count("codegen"))
       for (auto [tables, columns] : schemas) {
         std::string db = SchemaDatabase(tools, options, tables, columns);
-        Register(bench::SummaryReporter::CodegenName(tables, columns), options.runs,
-                 [=] { return bench::RunOurs(tools, "codegen", db, out + "codegen.xml", keep); });
+        std::string output = out + "codegen.xml";
+        bench::Comparison& comparison = comparisons.emplace_back();
+        comparison.kind = "codegen";
+        comparison.tables = tables;
+        comparison.columns = columns;
+        Register(bench::SummaryReporter::CodegenName(tables, columns), options.runs, &comparison,
+                 {{"ours", output, [=, &tools] { return bench::RunOurs(tools, "codegen", db, output); }, nullptr}},
+                 keep);
       }
 
     bench::ReportSetup setup;
     setup.runs = options.runs;
-    setup.rows = options.rows;
-    setup.smallRows = sizes.size() > 1 ? options.smallRows : 0;
+    setup.sizes = sizes;
+    setup.sheetRows = kSheetRows;
     setup.tables = options.tables;
     setup.columns = options.columns;
-    setup.codegenSizes = schemas;
-    setup.databaseNote = DatabaseNote(options, largest);
-    bench::Measurement idle = bench::RunOurs(tools, "idle", largest, out + "idle", false);
+    setup.databaseNote = DatabaseNote(options, sizes, largest);
+    bench::Measurement idle = bench::RunOurs(tools, "idle", largest, out + "idle");
+    std::filesystem::remove(out + "idle");
     setup.baselineMb = idle.peakMb;
 
     bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary(setup);
+    std::vector<const bench::Comparison*> all;
+    for (const auto& comparison : comparisons) all.push_back(&comparison);
+    bench::SummaryReporter::PrintSummary(setup, all);
     benchmark::Shutdown();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vantrel_bench: %s\n", error.what());

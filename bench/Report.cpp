@@ -10,40 +10,9 @@ namespace bench {
 
 namespace {
 
-double Counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
-  auto it = run.counters.find(name);
-  return it == run.counters.end() ? 0 : it->second.value;
-}
-
-double Seconds(const benchmark::BenchmarkReporter::Run& run) {
-  static const double kPerSecond[] = {1e9, 1e6, 1e3, 1};
-  return run.GetAdjustedRealTime() / kPerSecond[run.time_unit];
-}
-
-std::string Cell(const Figure* figure, double Figure::*field, const char* format) {
-  if (!figure) return "n/a";
-  if (!figure->error.empty()) return "failed";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, format, figure->*field);
-  return buffer;
-}
-
-struct Comparison {
-  const char* kind;
-  const char* label;
-  const char* peer;
-  const char* peerLabel;
-  double maximumRatio;
-};
-
-const Comparison kComparisons[] = {
-    {"sql", "SQL dump", "sqlite3", "sqlite3 .dump", 1.5},
-    {"json", "JSON dump", "sqlite3", "sqlite3 -json", 1.5},
-    {"xlsx", "workbook", "floor", "libxlsxwriter floor", 1.3},
-};
-
 constexpr double kMaximumPeakMb = 150;
-constexpr double kMaximumGrowth = 0.20;
+// Peak memory of one export at every size run, largest less smallest.
+constexpr double kMaximumPeakSpreadMb = 2;
 constexpr double kMaximumCodegenSeconds = 2;
 // Per-column time of the largest schema over the smallest: 1 is perfectly
 // linear, a quadratic generator gives about the size ratio.
@@ -51,132 +20,192 @@ constexpr double kMaximumPerColumnGrowth = 1.5;
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+struct Spread {
+  double median = 0, min = 0, max = 0;
+  bool any = false;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  Spread spread;
+  if (values.empty()) return spread;
+  std::sort(values.begin(), values.end());
+  size_t middle = values.size() / 2;
+  spread.median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  spread.min = values.front();
+  spread.max = values.back();
+  spread.any = true;
+  return spread;
+}
+
+// A side's figure in every round that ran it.
+std::vector<double> Figures(const Comparison& c, const std::string& side, double Measurement::*field) {
+  std::vector<double> values;
+  for (const auto& round : c.rounds)
+    if (auto it = round.find(side); it != round.end()) values.push_back(it->second.*field);
+  return values;
+}
+
+// Ours over the other side, round by round: both ran one after the other.
+Spread RatioTo(const Comparison& c, const std::string& side) {
+  std::vector<double> ratios;
+  for (const auto& round : c.rounds) {
+    auto ours = round.find("ours"), other = round.find(side);
+    if (ours != round.end() && other != round.end() && other->second.seconds > 0)
+      ratios.push_back(ours->second.seconds / other->second.seconds);
+  }
+  return SpreadOf(ratios);
+}
+
+double Peak(const Comparison& c) {
+  std::vector<double> peaks = Figures(c, "ours", &Measurement::peakMb);
+  return peaks.empty() ? 0 : *std::max_element(peaks.begin(), peaks.end());
+}
+
+std::string Format(const char* format, double value) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+std::string SecondsCell(const Comparison& c, const std::string& side) {
+  Spread s = SpreadOf(Figures(c, side, &Measurement::seconds));
+  return s.any ? Format("%.2f", s.median) : "-";
+}
+
+std::string RatioCell(const Spread& s) {
+  if (!s.any) return "-";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f [%.2f-%.2f]", s.median, s.min, s.max);
+  return buffer;
+}
+
+const Comparison* Find(const std::vector<const Comparison*>& all, const std::string& kind, long long rows) {
+  for (const Comparison* c : all)
+    if (c->kind == kind && c->rows == rows) return c;
+  return nullptr;
+}
+
 }  // namespace
 
-std::string SummaryReporter::Name(const std::string& exportKind, long long size, const std::string& side) {
-  return exportKind + "/" + std::to_string(size) + "/" + side;
+const std::vector<ExportTargets>& Exports() {
+  static const std::vector<ExportTargets> exports = {
+      {"sql", "SQL dump", "read floor", 2.0, "sqlite3 .dump", 1.5},
+      {"json", "JSON dump", "read floor", 2.0, "sqlite3 -json", 1.5},
+      {"xlsx", "workbook", "libxlsxwriter floor", 1.05, "", 0},
+  };
+  return exports;
+}
+
+std::string SummaryReporter::Name(const std::string& exportKind, long long size) {
+  return exportKind + "/" + std::to_string(size);
 }
 
 std::string SummaryReporter::CodegenName(int tables, int columns) {
-  return "codegen/" + std::to_string(tables) + "x" + std::to_string(columns) + "/ours";
+  return "codegen/" + std::to_string(tables) + "x" + std::to_string(columns);
 }
 
 SummaryReporter::SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
-void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
-  ConsoleReporter::ReportRuns(runs);
-  for (const Run& run : runs) {
-    Figure& figure = mFigures[run.run_name.function_name];
-    figure.present = true;
-    if (run.error_occurred) {
-      figure.error = run.error_message;
-      continue;
-    }
-    bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-    bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-    if (single || median) {
-      figure.seconds = Seconds(run);
-      figure.outputMb = Counter(run, "out_MB");
-      figure.callSeconds = Counter(run, "call_s");
-    }
-    if (single || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "max"))
-      figure.peakMb = Counter(run, "peak_MB");
-  }
-}
-
-const Figure* SummaryReporter::Find(const std::string& name) const {
-  auto it = mFigures.find(name);
-  return it == mFigures.end() ? nullptr : &it->second;
-}
-
-int SummaryReporter::PrintSummary(const ReportSetup& setup) const {
+int SummaryReporter::PrintSummary(const ReportSetup& setup, const std::vector<const Comparison*>& comparisons) {
   int missed = 0;
   auto judge = [&](bool met) {
     if (!met) ++missed;
     return Verdict(met);
   };
-  std::printf("\nVantrel against the tools a user would pick instead (median of %d runs each)\n", setup.runs);
+  std::printf(
+      "\nVantrel against the floors (the same reads or writer calls and nothing else) and the tools a user would "
+      "pick instead.\nEach export and size ran %d rounds, each round every side once, one after the other; a ratio "
+      "is ours over the other side's time in the same round, shown as the median [min-max] of the rounds.\n",
+      setup.runs);
   std::printf("%s\n", setup.databaseNote.c_str());
   std::printf("our process with the database open and nothing exported: %.1f MB resident\n\n", setup.baselineMb);
 
-  std::printf("%-10s %9s %8s %8s %6s %7s %9s %9s  %-20s %9s %9s\n", "export", "rows", "ours s", "peer s", "ratio",
-              "target", "peak MB", "out MB", "peer", "peak MB", "out MB");
-  std::vector<long long> sizes = {setup.rows};
-  if (setup.smallRows > 0) sizes.push_back(setup.smallRows);
-  for (long long size : sizes) {
-    for (const Comparison& c : kComparisons) {
-      const Figure* ours = Find(Name(c.kind, size, "ours"));
-      const Figure* peer = Find(Name(c.kind, size, c.peer));
-      std::string ratio = "n/a";
-      if (ours && peer && ours->error.empty() && peer->error.empty() && peer->seconds > 0) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%.2f", ours->seconds / peer->seconds);
-        ratio = buffer;
+  std::printf("%-10s %9s %7s %8s %-19s %7s %7s %-19s %7s %8s %8s  %s\n", "export", "rows", "ours s", "floor s",
+              "x floor [min-max]", "target", "peer s", "x peer [min-max]", "target", "peak MB", "out MB",
+              "floor / peer");
+  for (const ExportTargets& ex : Exports())
+    for (long long size : setup.sizes) {
+      const Comparison* c = Find(comparisons, ex.kind, size);
+      if (!c) continue;
+      bool peer = !ex.peerLabel.empty();
+      std::printf(
+          "%-10s %9lld %7s %8s %-19s %7s %7s %-19s %7s %8s %8s  %s%s%s\n", ex.label.c_str(), size,
+          SecondsCell(*c, "ours").c_str(), SecondsCell(*c, "floor").c_str(), RatioCell(RatioTo(*c, "floor")).c_str(),
+          Format("<=%.2f", ex.floorTarget).c_str(), peer ? SecondsCell(*c, "peer").c_str() : "-",
+          peer ? RatioCell(RatioTo(*c, "peer")).c_str() : "-", peer ? Format("<=%.2f", ex.peerTarget).c_str() : "-",
+          c->rounds.empty() ? "-" : Format("%.1f", Peak(*c)).c_str(),
+          c->rounds.empty() ? "-"
+                            : Format("%.1f", SpreadOf(Figures(*c, "ours", &Measurement::outputMb)).median).c_str(),
+          ex.floorLabel.c_str(), peer ? " / " : "", ex.peerLabel.c_str());
+    }
+
+  std::printf("\nTargets, at every size\n");
+  for (const ExportTargets& ex : Exports()) {
+    double leastPeak = 0, mostPeak = 0;
+    long long leastAt = 0, mostAt = 0;
+    int sizesWithPeak = 0;
+    for (long long size : setup.sizes) {
+      std::string head = ex.label + " " + std::to_string(size) + " rows:";
+      const Comparison* c = Find(comparisons, ex.kind, size);
+      if (ex.kind == "xlsx" && size > setup.sheetRows) {
+        std::printf("  %-28s not run: more rows than a worksheet holds\n", head.c_str());
+        continue;
       }
-      char target[16];
-      std::snprintf(target, sizeof target, "<=%.1f", c.maximumRatio);
-      std::printf("%-10s %9lld %8s %8s %6s %7s %9s %9s  %-20s %9s %9s\n", c.label, size,
-                  Cell(ours, &Figure::seconds, "%.2f").c_str(), Cell(peer, &Figure::seconds, "%.2f").c_str(),
-                  ratio.c_str(), target, Cell(ours, &Figure::peakMb, "%.1f").c_str(),
-                  Cell(ours, &Figure::outputMb, "%.1f").c_str(), c.peerLabel,
-                  Cell(peer, &Figure::peakMb, "%.1f").c_str(), Cell(peer, &Figure::outputMb, "%.1f").c_str());
+      if (c && !c->error.empty()) {
+        std::printf("  %-28s failed: %s: %s\n", head.c_str(), c->error.c_str(), judge(false));
+        continue;
+      }
+      if (!c || c->rounds.empty()) {
+        std::printf("  %-28s not measured (not built, or filtered out): %s\n", head.c_str(), judge(false));
+        continue;
+      }
+      Spread floor = RatioTo(*c, "floor");
+      std::printf("  %-28s %.2f x the %s [%.2f-%.2f] (at most %.2f x): %s\n", head.c_str(), floor.median,
+                  ex.floorLabel.c_str(), floor.min, floor.max, ex.floorTarget, judge(floor.median <= ex.floorTarget));
+      if (!ex.peerLabel.empty()) {
+        Spread peer = RatioTo(*c, "peer");
+        std::printf("  %-28s %.2f x %s [%.2f-%.2f] (at most %.2f x): %s\n", "", peer.median, ex.peerLabel.c_str(),
+                    peer.min, peer.max, ex.peerTarget, judge(peer.median <= ex.peerTarget));
+      }
+      double peak = Peak(*c);
+      std::printf("  %-28s peak %.1f MB (below %.0f MB): %s\n", "", peak, kMaximumPeakMb, judge(peak < kMaximumPeakMb));
+      if (sizesWithPeak++ == 0 || peak < leastPeak) leastPeak = peak, leastAt = size;
+      if (sizesWithPeak == 1 || peak > mostPeak) mostPeak = peak, mostAt = size;
     }
+    if (sizesWithPeak > 1)
+      std::printf("  %-28s peak from %.1f MB (%lld rows) to %.1f MB (%lld rows): %.1f MB apart (within %.0f MB): %s\n",
+                  (ex.label + " memory:").c_str(), leastPeak, leastAt, mostPeak, mostAt, mostPeak - leastPeak,
+                  kMaximumPeakSpreadMb, judge(mostPeak - leastPeak <= kMaximumPeakSpreadMb));
   }
 
-  std::printf("\nTargets\n");
-  for (const Comparison& c : kComparisons) {
-    const Figure* ours = Find(Name(c.kind, setup.rows, "ours"));
-    const Figure* peer = Find(Name(c.kind, setup.rows, c.peer));
-    if (!ours || !peer) {
-      std::printf("  %-10s not measured (%s)\n", c.label,
-                  ours ? "the peer did not run" : "our export did not run: not built, or filtered out");
-      ++missed;
-      continue;
-    }
-    if (!ours->error.empty() || !peer->error.empty()) {
-      std::printf("  %-10s failed: %s\n", c.label, (ours->error.empty() ? peer->error : ours->error).c_str());
-      ++missed;
-      continue;
-    }
-    double ratio = ours->seconds / peer->seconds;
-    std::printf("  %-10s time %.2f x %s (at most %.1f x): %s\n", c.label, ratio, c.peerLabel, c.maximumRatio,
-                judge(ratio <= c.maximumRatio));
-    std::printf("  %-10s peak %.1f MB at %lld rows (below %.0f MB): %s\n", "", ours->peakMb, setup.rows, kMaximumPeakMb,
-                judge(ours->peakMb < kMaximumPeakMb));
-    const Figure* small = setup.smallRows > 0 ? Find(Name(c.kind, setup.smallRows, "ours")) : nullptr;
-    if (small && small->error.empty() && small->peakMb > 0) {
-      double growth = ours->peakMb / small->peakMb - 1;
-      std::printf("  %-10s peak %.1f MB at %lld rows, %+.1f %% at %lld (within %.0f %%): %s\n", "", small->peakMb,
-                  setup.smallRows, growth * 100, setup.rows, kMaximumGrowth * 100,
-                  judge(std::fabs(growth) <= kMaximumGrowth));
-    }
-  }
-
-  const Figure* main = Find(CodegenName(setup.tables, setup.columns));
-  if (!main) {
-    std::printf("  %-10s not measured (the class generator did not run: not built, or filtered out)\n", "generator");
-    ++missed;
-  } else if (!main->error.empty()) {
-    std::printf("  %-10s failed: %s\n", "generator", main->error.c_str());
-    ++missed;
+  const Comparison* main = nullptr;
+  for (const Comparison* c : comparisons)
+    if (c->kind == "codegen" && c->tables == setup.tables && c->columns == setup.columns) main = c;
+  if (main && !main->error.empty()) {
+    std::printf("  %-28s failed: %s: %s\n", "generator:", main->error.c_str(), judge(false));
+  } else if (!main || main->rounds.empty()) {
+    std::printf("  %-28s not measured (the class generator did not run: not built, or filtered out): %s\n",
+                "generator:", judge(false));
   } else {
-    std::printf("  %-10s %d tables x %d columns in %.2f s, %.1f MB peak (under %.0f s): %s\n", "generator",
-                setup.tables, setup.columns, main->seconds, main->peakMb, kMaximumCodegenSeconds,
-                judge(main->seconds < kMaximumCodegenSeconds));
+    double seconds = SpreadOf(Figures(*main, "ours", &Measurement::seconds)).median;
+    std::printf("  %-28s %d tables x %d columns in %.2f s, %.1f MB peak (under %.0f s): %s\n",
+                "generator:", setup.tables, setup.columns, seconds, Peak(*main), kMaximumCodegenSeconds,
+                judge(seconds < kMaximumCodegenSeconds));
     double fewest = 0, most = 0, fewestRate = 0, mostRate = 0;
-    for (auto [tables, columns] : setup.codegenSizes) {
-      const Figure* f = Find(CodegenName(tables, columns));
-      if (!f || !f->error.empty() || f->callSeconds <= 0) continue;
-      double all = static_cast<double>(tables) * columns;
-      double rate = f->callSeconds / all * 1000;
-      std::printf("  %-10s %5d x %-3d = %6.0f columns: %.3f s in the generator, %.3f ms per 1000 columns\n", "", tables,
-                  columns, all, f->callSeconds, rate * 1000);
+    for (const Comparison* c : comparisons) {
+      if (c->kind != "codegen" || !c->error.empty()) continue;
+      Spread call = SpreadOf(Figures(*c, "ours", &Measurement::callSeconds));
+      if (!call.any || call.median <= 0) continue;
+      double all = static_cast<double>(c->tables) * c->columns;
+      double rate = call.median / all * 1000;
+      std::printf("  %-28s %5d x %-3d = %6.0f columns: %.3f s in the generator, %.3f ms per 1000 columns\n", "",
+                  c->tables, c->columns, all, call.median, rate * 1000);
       if (fewest == 0 || all < fewest) fewest = all, fewestRate = rate;
       if (all > most) most = all, mostRate = rate;
     }
     if (most > fewest && fewestRate > 0) {
       double growth = mostRate / fewestRate;
-      std::printf("  %-10s time per column grows %.2f x from %.0f to %.0f columns (linear: at most %.1f x): %s\n", "",
+      std::printf("  %-28s time per column grows %.2f x from %.0f to %.0f columns (linear: at most %.1f x): %s\n", "",
                   growth, fewest, most, kMaximumPerColumnGrowth, judge(growth <= kMaximumPerColumnGrowth));
     }
   }

@@ -1,6 +1,5 @@
 #include "bench/Sides.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,15 +12,6 @@
 namespace bench {
 
 namespace {
-
-std::string Quoted(const std::string& name, char quote) {
-  std::string out(1, quote);
-  for (char c : name) {
-    if (c == quote) out += quote;
-    out += c;
-  }
-  return out + quote;
-}
 
 double FileMb(const std::string& path) {
   std::error_code error;
@@ -36,7 +26,7 @@ std::string Describe(const ChildResult& run) {
 }
 
 // Folds a finished process into the measurement and checks it wrote something.
-Measurement Finish(const ChildResult& run, const std::string& output, bool keep) {
+Measurement Finish(const ChildResult& run, const std::string& output) {
   Measurement m;
   m.seconds = run.seconds;
   m.peakMb = static_cast<double>(run.peakRssKb) / 1024.0;
@@ -45,7 +35,6 @@ Measurement Finish(const ChildResult& run, const std::string& output, bool keep)
     m.error = Describe(run);
   else if (!std::filesystem::exists(output))
     m.error = "no output written";
-  if (!keep) std::filesystem::remove(output);
   return m;
 }
 
@@ -56,6 +45,7 @@ Tools LocateTools() {
   Tools tools;
   tools.exportRunner = (self / "vantrel_bench_export").string();
   tools.xlsxFloor = (self / "vantrel_bench_xlsx_floor").string();
+  tools.readFloor = (self / "vantrel_bench_read_floor").string();
   tools.generator = (self / "vantrel_bench_gendb").string();
   return tools;
 }
@@ -70,26 +60,27 @@ std::vector<std::string> OurKinds(const Tools& tools) {
   return kinds;
 }
 
-Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database, const std::string& output,
-                    bool keep) {
+Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database,
+                    const std::string& output) {
   std::filesystem::remove(output);
   ChildResult run = RunChild({tools.exportRunner, kind, database, output});
-  Measurement m = Finish(run, output, keep);
+  Measurement m = Finish(run, output);
   auto at = run.capturedOut.find("call_seconds ");
   if (at != std::string::npos) m.callSeconds = std::stod(run.capturedOut.substr(at + 13));
   return m;
 }
 
-Measurement RunSqliteDump(const Tools& tools, const std::string& database, const std::string& output, bool keep) {
-  return Finish(RunChild({tools.sqlite3, database, ".dump"}, output), output, keep);
+Measurement RunSqliteDump(const Tools& tools, const std::string& database, const std::string& output) {
+  return Finish(RunChild({tools.sqlite3, database, ".dump"}, output), output);
 }
 
-Measurement RunSqliteJson(const Tools& tools, const std::string& database, const std::string& output, bool keep) {
+Measurement RunSqliteJson(const Tools& tools, const std::string& database, const std::vector<std::string>& tables,
+                          const std::string& output) {
   std::filesystem::remove(output);
   Measurement total;
   ChildResult last;
   last.exitCode = 0;
-  for (const auto& table : TableNames(database)) {
+  for (const auto& table : tables) {
     ChildResult run = RunChild({tools.sqlite3, "-json", database, "select * from " + Quoted(table, '"')}, output, true);
     total.seconds += run.seconds;
     total.peakMb = std::max(total.peakMb, static_cast<double>(run.peakRssKb) / 1024.0);
@@ -98,31 +89,28 @@ Measurement RunSqliteJson(const Tools& tools, const std::string& database, const
       break;
     }
   }
-  Measurement m = Finish(last, output, keep);
+  Measurement m = Finish(last, output);
   m.seconds = total.seconds;
   m.peakMb = total.peakMb;
   return m;
 }
 
-Measurement RunXlsxFloor(const Tools& tools, const std::string& database, const std::string& output, bool keep) {
+Measurement RunXlsxFloor(const Tools& tools, const std::string& database, const std::string& output) {
   std::filesystem::remove(output);
-  return Finish(RunChild({tools.xlsxFloor, database, output}), output, keep);
+  return Finish(RunChild({tools.xlsxFloor, database, output}), output);
 }
 
-std::vector<std::string> TableNames(const std::string& database) {
-  sqlite3* db = nullptr;
-  std::vector<std::string> names;
-  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table' order by name", -1, &statement,
-                           nullptr) == SQLITE_OK)
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+Measurement RunReadFloor(const Tools& tools, const std::string& database, const std::string& output) {
+  return Finish(RunChild({tools.readFloor, database}, output), output);
+}
+
+std::string Quoted(const std::string& name, char quote) {
+  std::string out(1, quote);
+  for (char c : name) {
+    if (c == quote) out += quote;
+    out += c;
   }
-  sqlite3_close(db);
-  if (names.empty()) throw std::runtime_error("no tables in " + database);
-  return names;
+  return out + quote;
 }
 
 }  // namespace bench

@@ -19,6 +19,7 @@ struct Measurement {
 struct Tools {
   std::string exportRunner;  // vantrel_bench_export
   std::string xlsxFloor;     // vantrel_bench_xlsx_floor
+  std::string readFloor;     // vantrel_bench_read_floor
   std::string generator;     // vantrel_bench_gendb
   std::string sqlite3 = "sqlite3";
 };
@@ -28,17 +29,21 @@ Tools LocateTools();
 // The kinds the export runner of this build knows.
 std::vector<std::string> OurKinds(const Tools& tools);
 
-// Every side writes to output; it is deleted afterwards unless keep is true.
-Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database, const std::string& output,
-                    bool keep);
+// Every side writes to output, which the caller checks and removes.
+Measurement RunOurs(const Tools& tools, const std::string& kind, const std::string& database,
+                    const std::string& output);
 // sqlite3 DB .dump > output
-Measurement RunSqliteDump(const Tools& tools, const std::string& database, const std::string& output, bool keep);
+Measurement RunSqliteDump(const Tools& tools, const std::string& database, const std::string& output);
 // sqlite3 -json DB "select * from t" >> output, one process per table
-Measurement RunSqliteJson(const Tools& tools, const std::string& database, const std::string& output, bool keep);
+Measurement RunSqliteJson(const Tools& tools, const std::string& database, const std::vector<std::string>& tables,
+                          const std::string& output);
 // The libxlsxwriter floor in constant-memory mode.
-Measurement RunXlsxFloor(const Tools& tools, const std::string& database, const std::string& output, bool keep);
+Measurement RunXlsxFloor(const Tools& tools, const std::string& database, const std::string& output);
 
-// Names of the tables of a database, in name order.
-std::vector<std::string> TableNames(const std::string& database);
+// The read floor: every value read, nothing written but the row counts.
+Measurement RunReadFloor(const Tools& tools, const std::string& database, const std::string& output);
+
+// name between quote characters, each one inside it doubled (SQL).
+std::string Quoted(const std::string& name, char quote);
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #include "export/SqlText.h"
 
+#include "framework/core/ByteScan.h"
 #include "framework/core/Text.h"
 #include "framework/db/SQLiteSyntax.h"
 #include "schema/SqlQuote.h"
@@ -29,20 +30,42 @@ size_t QuotedEnd(std::string_view text, size_t start, char close) {
   return text.size();
 }
 
-// Appends bytes with every `from` byte replaced by marker, quoted.
-void AppendQuotedWithMarker(std::string& out, std::string_view bytes, char from, std::string_view marker, char from2,
-                            std::string_view marker2) {
-  std::string marked;
-  marked.reserve(bytes.size() + 16);
-  for (char c : bytes) {
-    if (c == from && !marker.empty())
-      marked.append(marker);
-    else if (c == from2 && !marker2.empty())
-      marked.append(marker2);
+// Appends bytes as one quoted literal, every apostrophe doubled and each
+// line feed and carriage return replaced by its marker. Returns false, with
+// out partly written, at a NUL or at a line break that has no marker: the
+// text then needs one of the longer forms. One pass over the bytes, as a
+// dump runs this for every text value.
+bool AppendLiteral(std::string& out, std::string_view bytes, std::string_view lineFeedMarker = {},
+                   std::string_view returnMarker = {}) {
+  using namespace ByteScan;
+  auto NeedsCare = [](uint64_t word) { return Any(word, '\'') | Any(word, '\n') | Any(word, '\r') | AnyZero(word); };
+  out += '\'';
+  const char* run = bytes.data();  // start of the bytes not yet copied
+  const char* end = run + bytes.size();
+  for (const char* p = run; p < end; ++p) {
+    while (end - p >= 8 && !NeedsCare(Load(p))) p += 8;
+    if (p == end) break;
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c > '\'') continue;  // every byte that needs care is one of the lowest
+    std::string_view replacement;
+    if (c == '\'')
+      replacement = "''";
+    else if (c == '\n')
+      replacement = lineFeedMarker;
+    else if (c == '\r')
+      replacement = returnMarker;
+    else if (c == '\0')
+      return false;
     else
-      marked += c;
+      continue;
+    if (replacement.empty()) return false;
+    out.append(run, static_cast<size_t>(p - run));
+    out.append(replacement);
+    run = p + 1;
   }
-  AppendSqlQuoted(out, marked, '\'');
+  out.append(run, static_cast<size_t>(end - run));
+  out += '\'';
+  return true;
 }
 
 // A marker for byte that the text does not hold. Every candidate is a
@@ -153,12 +176,14 @@ void AppendSqlBlob(std::string& out, std::string_view bytes) {
 }
 
 void AppendSqlText(std::string& out, std::string_view bytes) {
-  bool lineFeed = bytes.find('\n') != std::string_view::npos;
-  bool carriageReturn = bytes.find('\r') != std::string_view::npos;
-  bool nul = bytes.find('\0') != std::string_view::npos;
-  if (!lineFeed && !carriageReturn && !nul) {
-    AppendSqlQuoted(out, bytes, '\'');
-    return;
+  size_t start = out.size();
+  if (AppendLiteral(out, bytes)) return;
+  out.resize(start);
+  bool lineFeed = false, carriageReturn = false, nul = false;
+  for (char c : bytes) {
+    lineFeed |= c == '\n';
+    carriageReturn |= c == '\r';
+    nul |= c == '\0';
   }
   std::string_view lineFeedMarker = PickMarker(bytes, lineFeed, '\n');
   std::string_view returnMarker = PickMarker(bytes, carriageReturn, '\r');
@@ -171,7 +196,7 @@ void AppendSqlText(std::string& out, std::string_view bytes) {
   // replace(replace('..','\n',char(10)),'\r',char(13))
   if (lineFeed) out += "replace(";
   if (carriageReturn) out += "replace(";
-  AppendQuotedWithMarker(out, bytes, '\n', lineFeedMarker, '\r', returnMarker);
+  AppendLiteral(out, bytes, lineFeedMarker, returnMarker);
   if (lineFeed) {
     out += ",'";
     out.append(lineFeedMarker);

@@ -23,15 +23,10 @@ void AppendSqlValue(std::string& out, const DatabaseField& field, SqlColumnKind 
       AppendInteger(out, field.Int64Value());
       break;
     case StorageClass::Real: {
-      double value = field.DoubleValue();
-      size_t start = out.size();
-      AppendRoundTripDouble(out, value);
-      if (kind == SqlColumnKind::Currency) {
-        // Amounts show four decimals where that is exact.
-        int decimals = RoundTripDecimals(std::string_view(out).substr(start));
-        if (decimals >= 0 && decimals < kCurrencyDecimals)
-          out.append(static_cast<size_t>(kCurrencyDecimals - decimals), '0');
-      }
+      int decimals = AppendRoundTripDouble(out, field.DoubleValue());
+      // Amounts show four decimals where that is exact.
+      if (kind == SqlColumnKind::Currency && decimals >= 0 && decimals < kCurrencyDecimals)
+        out.append(static_cast<size_t>(kCurrencyDecimals - decimals), '0');
       break;
     }
     case StorageClass::Text:

@@ -78,7 +78,25 @@ void dumpExcel::toFile(const FolderItemPtr& file) {
   staged.Commit();
 }
 
+bool dumpExcel::FitsWorksheet(const std::string& tableName) {
+  // Counted before anything of the table is written, so a table too large
+  // is refused at once rather than after writing a sheet's worth of rows;
+  // the count stops at the first row too many, whatever the table's size.
+  auto count = intDB->SQLSelect("select count(*) from (select 1 from " + SqlQuotedIdentifier(tableName) + " limit " +
+                                Str(static_cast<int64_t>(ExcelWriterWorksheet::kMaxRows)) + ")");
+  if (!count || count->IsEOF() || count->IdxField(1).Int64Value() < ExcelWriterWorksheet::kMaxRows) return true;
+  RefuseTooManyRows(tableName);
+  return false;
+}
+
+void dumpExcel::RefuseTooManyRows(const std::string& tableName) {
+  MsgBox("The table \"" + tableName + "\" has more rows than a worksheet holds (" +
+         Str(static_cast<int64_t>(ExcelWriterWorksheet::kMaxRows - 1)) +
+         " besides the header). The workbook was not written.");
+}
+
 bool dumpExcel::doTable(const std::string& tableName) {
+  if (!FitsWorksheet(tableName)) return false;
   mSheet = xl->AddWorksheet(tableName);
   mSheet->Zoom(125);
   std::vector<std::string> names, types;
@@ -124,9 +142,7 @@ bool dumpExcel::doTable(const std::string& tableName) {
   uint32_t row = 1;
   while (!records->IsEOF()) {
     if (row >= ExcelWriterWorksheet::kMaxRows) {
-      MsgBox("The table \"" + tableName + "\" has more rows than a worksheet holds (" +
-             Str(static_cast<int64_t>(ExcelWriterWorksheet::kMaxRows - 1)) +
-             " besides the header). The workbook was not written.");
+      RefuseTooManyRows(tableName);
       return false;
     }
     for (uint32_t column = 0; column < indexes.size(); ++column)

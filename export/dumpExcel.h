@@ -29,6 +29,8 @@ class dumpExcel {
   void getTables();
   // False when the table does not fit a worksheet (the user has been told).
   bool doTable(const std::string& tableName);
+  bool FitsWorksheet(const std::string& tableName);
+  void RefuseTooManyRows(const std::string& tableName);
   void WriteCell(uint32_t column, uint32_t row, Group group, const DatabaseField& field);
 
   std::shared_ptr<SQLiteDatabase> intDB;

@@ -1,8 +1,9 @@
 #include "framework/core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -16,71 +17,88 @@ constexpr int kMaxFixedIntegerDigits = 16;
 void AppendInteger(std::string& out, int64_t value) {
   char buffer[24];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-void AppendRoundTripDouble(std::string& out, double value) {
-  if (std::isnan(value)) {
-    out += "NaN";
-    return;
+char* WriteRoundTripDouble(char* out, double value, int* decimalsOut) {
+  auto literal = [&](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
+  if (decimalsOut) *decimalsOut = -1;
+  if (std::isnan(value)) return literal("NaN");
+  if (std::isinf(value)) return literal(value < 0 ? "-1.0e999" : "1.0e999");
+  // The shortest digits and their exponent in one call: [-]d[.ddd]e(+|-)xx.
+  // They are read off in place: this runs once per real of a dump.
+  char scientific[32];
+  char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  char* digits = scientific;
+  bool negative = *digits == '-';
+  if (negative) ++digits;
+  char* e = digits + 1;
+  if (*e == '.') {
+    // The first digit steps over the point: the digits stand together.
+    *e = *digits++;
+    while (*e != 'e') ++e;
   }
-  if (std::isinf(value)) {
-    out += value < 0 ? "-1.0e999" : "1.0e999";
-    return;
-  }
-  // Shortest digits in scientific form: [-]d[.ddd]e[+-]xx.
-  char buffer[40];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-  bool negative = text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  size_t e = text.find('e');
-  std::string_view mantissa = text.substr(0, e);
-  int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  char digits[24];
-  size_t count = 0;
-  for (char c : mantissa)
-    if (c != '.') digits[count++] = c;
-  if (negative) out += '-';
-  int decimals = static_cast<int>(count) - 1 - exponent;
+  int count = static_cast<int>(e - digits);
+  int exponent = 0;
+  for (const char* x = e + 2; x < end; ++x) exponent = exponent * 10 + (*x - '0');
+  if (e[1] == '-') exponent = -exponent;
+
+  // At most 24 bytes: "-0." + 4 zeros + 17 digits, or "-" + 17 digits,
+  // "." and "e-324".
+  char* put = out;
+  if (negative) *put++ = '-';
+  auto copy = [&](const char* from, int length) {
+    std::memcpy(put, from, static_cast<size_t>(length));
+    put += length;
+  };
+  auto zeros = [&](int length) {
+    std::memset(put, '0', static_cast<size_t>(length));
+    put += length;
+  };
+  int decimals = count - 1 - exponent;
+  int fixedDecimals = decimals;
   if (exponent < kMaxFixedIntegerDigits && (decimals <= kMaxFixedDecimals || exponent >= kMinFixedExponent)) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<size_t>(-exponent - 1), '0');
-      out.append(digits, count);
-      return;
-    }
-    size_t integerDigits = static_cast<size_t>(exponent) + 1;
-    if (count <= integerDigits) {
-      out.append(digits, count);
-      out.append(integerDigits - count, '0');
-      out += ".0";
+      copy("0.", 2);
+      zeros(-exponent - 1);
+      copy(digits, count);
+    } else if (count <= exponent + 1) {
+      copy(digits, count);
+      zeros(exponent + 1 - count);
+      copy(".0", 2);
+      fixedDecimals = 1;
     } else {
-      out.append(digits, integerDigits);
-      out += '.';
-      out.append(digits + integerDigits, count - integerDigits);
+      copy(digits, exponent + 1);
+      *put++ = '.';
+      copy(digits + exponent + 1, decimals);
     }
-    return;
+  } else {
+    fixedDecimals = -1;
+    *put++ = digits[0];
+    *put++ = '.';
+    if (count > 1)
+      copy(digits + 1, count - 1);
+    else
+      *put++ = '0';
+    *put++ = 'e';
+    *put++ = e[1];
+    const char* x = e + 2;
+    while (x + 1 < end && *x == '0') ++x;  // no leading zeros: "e-6", "e+16"
+    copy(x, static_cast<int>(end - x));
   }
-  out += digits[0];
-  out += '.';
-  if (count > 1)
-    out.append(digits + 1, count - 1);
-  else
-    out += '0';
-  out += 'e';
-  out += exponent < 0 ? '-' : '+';
-  AppendInteger(out, std::abs(exponent));
+  if (decimalsOut) *decimalsOut = fixedDecimals;
+  return put;
+}
+
+int AppendRoundTripDouble(std::string& out, double value) {
+  char text[kRoundTripDoubleSize];
+  int decimals;
+  out.append(text, static_cast<size_t>(WriteRoundTripDouble(text, value, &decimals) - text));
+  return decimals;
 }
 
 std::string RoundTripDouble(double value) {
   std::string out;
   AppendRoundTripDouble(out, value);
   return out;
-}
-
-int RoundTripDecimals(std::string_view text) {
-  if (text.find_first_of("eEN") != std::string_view::npos) return -1;
-  size_t point = text.find('.');
-  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }

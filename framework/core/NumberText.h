@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,10 +14,13 @@
 // "1.0e-20"). Infinity gives "1.0e999"
 // or "-1.0e999", which SQL and JSON readers take as out of range; NaN has
 // no such text and gives "NaN" (callers write their null instead).
-void AppendRoundTripDouble(std::string& out, double value);
+// Returns the count of decimals (digits after the point) of the fixed form,
+// -1 for the exponent form, infinity and NaN.
+int AppendRoundTripDouble(std::string& out, double value);
+// The same text written to out, which has room for kRoundTripDoubleSize
+// bytes; returns its end. decimalsOut, when given, receives the count above.
+constexpr size_t kRoundTripDoubleSize = 32;
+char* WriteRoundTripDouble(char* out, double value, int* decimalsOut = nullptr);
 std::string RoundTripDouble(double value);
 // The decimal digits of value, with "-" when negative.
 void AppendInteger(std::string& out, int64_t value);
-// The count of decimals (digits after the point) of a text written by
-// AppendRoundTripDouble in fixed form; -1 for the exponent form.
-int RoundTripDecimals(std::string_view text);

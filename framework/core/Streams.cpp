@@ -14,9 +14,10 @@ constexpr size_t kBufferSize = 1 << 20;
 }  // namespace
 
 FileStream::FileStream(const FolderItemPtr& file, const char* mode) : mPath(Deref(file).NativePath()) {
+  mBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
   mFile = std::fopen(mPath.c_str(), mode);
   if (!mFile) Fail("Cannot open", mPath, errno);
-  std::setvbuf(mFile, nullptr, _IOFBF, kBufferSize);
+  std::setvbuf(mFile, mBuffer.get(), _IOFBF, kBufferSize);
 }
 
 FileStream::~FileStream() {

@@ -24,6 +24,10 @@ class FileStream {
 
  private:
   std::FILE* mFile = nullptr;
+  // The stream's own buffer: given no buffer, glibc keeps its 4 KiB one
+  // whatever size is asked for, and a large dump then takes a write() per
+  // 4 KiB. Released after the stream is closed.
+  std::unique_ptr<char[]> mBuffer;
 };
 
 class TextInputStream : public FileStream {

@@ -65,7 +65,10 @@ const RecordSet& DatabaseField::Records() const {
 
 std::string DatabaseField::Name() const { return Records().ColumnName(mColumn + 1); }
 
-StorageClass DatabaseField::Type() const { return Records().ColumnStorageClass(mColumn); }
+StorageClass DatabaseField::FetchType() const {
+  mType = static_cast<int8_t>(Records().ColumnStorageClass(mColumn));
+  return static_cast<StorageClass>(mType);
+}
 
 std::string_view DatabaseField::Bytes() const {
   StorageClass type = Type();
@@ -95,7 +98,8 @@ double DatabaseField::DoubleValue() const {
 
 Currency DatabaseField::CurrencyValue() const {
   switch (Type()) {
-    case StorageClass::Null: return Currency{};
+    case StorageClass::Null:
+      return Currency{};
     case StorageClass::Integer: {
       int64_t value = Int64Value();
       if (value > std::numeric_limits<int64_t>::max() / Currency::kScale) return {std::numeric_limits<int64_t>::max()};
@@ -107,7 +111,8 @@ Currency DatabaseField::CurrencyValue() const {
       if (ParseCurrency(Bytes(), units)) return Currency{units};
       return Currency{SaturatingUnits(DoubleValue())};
     }
-    default: return Currency{SaturatingUnits(DoubleValue())};
+    default:
+      return Currency{SaturatingUnits(DoubleValue())};
   }
 }
 

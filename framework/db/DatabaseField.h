@@ -24,7 +24,8 @@ class DatabaseField {
   explicit operator bool() const { return mRecords != nullptr; }
 
   std::string Name() const;
-  StorageClass Type() const;  // the value's storage class, as stored
+  // The value's storage class, as stored; asked of the record set once.
+  StorageClass Type() const { return mType >= 0 ? static_cast<StorageClass>(mType) : FetchType(); }
   bool IsNull() const { return Type() == StorageClass::Null; }
 
   // Conversions; a NULL gives the empty text, 0 or nil.
@@ -42,6 +43,10 @@ class DatabaseField {
 
  private:
   const RecordSet& Records() const;
+  StorageClass FetchType() const;
   const RecordSet* mRecords = nullptr;
   int mColumn = 0;
+  // The storage class once known: a writer asks it, then reads the value
+  // by it, which asks again.
+  mutable int8_t mType = -1;
 };

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
+
 #include "framework/core/Exceptions.h"
 #include "framework/core/Text.h"
 
@@ -32,17 +34,7 @@ void RecordSet::Step() {
   int rc = sqlite3_step(mStatement);
   if (rc == SQLITE_ROW) {
     mEOF = false;
-    int count = sqlite3_column_count(mStatement);
-    mTypes.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      switch (sqlite3_column_type(mStatement, i)) {
-        case SQLITE_INTEGER: mTypes[i] = StorageClass::Integer; break;
-        case SQLITE_FLOAT: mTypes[i] = StorageClass::Real; break;
-        case SQLITE_TEXT: mTypes[i] = StorageClass::Text; break;
-        case SQLITE_BLOB: mTypes[i] = StorageClass::Blob; break;
-        default: mTypes[i] = StorageClass::Null; break;
-      }
-    }
+    mTypes.assign(static_cast<size_t>(sqlite3_column_count(mStatement)), kUnknownType);
     return;
   }
   mEOF = true;
@@ -108,5 +100,14 @@ DatabaseField RecordSet::IdxField(int index) const {
 StorageClass RecordSet::ColumnStorageClass(int column) const {
   if (mEOF || column < 0 || static_cast<size_t>(column) >= mTypes.size())
     throw NilObjectException("The record set has no current row.");
-  return mTypes[static_cast<size_t>(column)];
+  int8_t& type = mTypes[static_cast<size_t>(column)];
+  if (type == kUnknownType) {
+    // Indexed by SQLite's codes: SQLITE_INTEGER 1 to SQLITE_NULL 5.
+    static_assert(SQLITE_INTEGER == 1 && SQLITE_FLOAT == 2 && SQLITE_TEXT == 3 && SQLITE_BLOB == 4 && SQLITE_NULL == 5);
+    static constexpr StorageClass kByCode[] = {StorageClass::Null, StorageClass::Integer, StorageClass::Real,
+                                               StorageClass::Text, StorageClass::Blob,    StorageClass::Null};
+    unsigned code = static_cast<unsigned>(sqlite3_column_type(mStatement, column));
+    type = static_cast<int8_t>(kByCode[code < std::size(kByCode) ? code : 0]);
+  }
+  return static_cast<StorageClass>(type);
 }

@@ -47,7 +47,11 @@ class RecordSet {
   std::shared_ptr<sqlite3> mConnection;
   sqlite3_stmt* mStatement;
   bool mEOF = true;
-  std::vector<StorageClass> mTypes;  // captured before any value conversion
+  // The current row's storage classes, each asked of SQLite once, when a
+  // field of that column first wants it: fields ask before they read a
+  // value, so every class is captured before any conversion changes it.
+  mutable std::vector<int8_t> mTypes;  // kUnknownType until asked
+  static constexpr int8_t kUnknownType = -1;
   // Field(name) runs once per value in the exporters' loops; asking SQLite
   // for every column's name each time (a mutex and a strlen per column) made
   // it the top cost of a dump. Names are read once; the column after the one

@@ -1,16 +1,16 @@
 #include "framework/json/JSONWriter.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "framework/core/Base64.h"
+#include "framework/core/ByteScan.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/NumberText.h"
 #include "framework/core/Utf8.h"
 #include "framework/json/JSONNodeValue.h"
 
 namespace {
-constexpr int kIndent = 2;
-
 void WriteTree(JSONWriter& writer, const nlohmann::ordered_json& json) {
   switch (json.type()) {
     case nlohmann::ordered_json::value_t::object:
@@ -53,13 +53,24 @@ void WriteTree(JSONWriter& writer, const nlohmann::ordered_json& json) {
 }
 }  // namespace
 
-JSONWriter::JSONWriter(Sink sink) : mSink(std::move(sink)) { mBuffer.reserve(kFlushSize * 2); }
+JSONWriter::JSONWriter(Sink sink)
+    : mSink(std::move(sink)), mBuffer(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
 
-void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
+// One pass over the bytes: quotes, backslashes, control characters and
+// bytes that form no UTF-8 character are found and treated as the text is
+// copied; the runs between them go in whole.
+template <typename Out>
+void JSONWriter::Escape(Out& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
+  out.Put('"');
   size_t clean = 0;
+  using namespace ByteScan;
+  auto NeedsCare = [](uint64_t word) {
+    return AnyBelow(word, 0x20) | Any(word, '"') | Any(word, '\\') | AnyHigh(word);
+  };
   for (size_t pos = 0; pos < text.size();) {
+    while (text.size() - pos >= 8 && !NeedsCare(Load(text.data() + pos))) pos += 8;
+    if (pos == text.size()) break;
     unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
       ++pos;
@@ -71,60 +82,76 @@ void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
         continue;
       }
     }
-    out.append(text.substr(clean, pos - clean));
+    out.Put(text.substr(clean, pos - clean));
     switch (c) {
       case '"':
-        out += "\\\"";
+        out.Put("\\\"");
         break;
       case '\\':
-        out += "\\\\";
+        out.Put("\\\\");
         break;
       case '\b':
-        out += "\\b";
+        out.Put("\\b");
         break;
       case '\f':
-        out += "\\f";
+        out.Put("\\f");
         break;
       case '\n':
-        out += "\\n";
+        out.Put("\\n");
         break;
       case '\r':
-        out += "\\r";
+        out.Put("\\r");
         break;
       case '\t':
-        out += "\\t";
+        out.Put("\\t");
         break;
       default:
         if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
+          const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+          out.Put(std::string_view(escaped, sizeof escaped));
         } else {
-          out.append(kUtf8ReplacementCharacter);
+          out.Put(kUtf8ReplacementCharacter);
         }
     }
     clean = ++pos;
   }
-  out.append(text.substr(clean));
-  out += '"';
+  out.Put(text.substr(clean));
+  out.Put('"');
 }
 
-void JSONWriter::BeforeValue() {
-  if (mAfterKey) {
-    mAfterKey = false;
+namespace {
+struct StringOut {
+  std::string& text;
+  void Put(std::string_view bytes) { text.append(bytes); }
+  void Put(char c) { text += c; }
+};
+
+}  // namespace
+
+void JSONWriter::AppendEscaped(std::string& out, std::string_view text) {
+  StringOut sink{out};
+  Escape(sink, text);
+}
+
+void JSONWriter::PutLarge(std::string_view bytes) {
+  Flush();
+  if (bytes.size() >= kFlushSize) {
+    mSink(bytes);  // a long run goes out as it stands
     return;
   }
-  if (mLevels.empty()) return;
-  Level& level = mLevels.back();
-  if (!level.empty) mBuffer += ',';
-  level.empty = false;
-  mBuffer += '\n';
-  mBuffer.append(mLevels.size() * kIndent, ' ');
+  std::memcpy(mBuffer.get(), bytes.data(), bytes.size());
+  mUsed = bytes.size();
+}
+
+void JSONWriter::DeepLineStart(bool comma) {
+  if (comma) Put(',');
+  Put('\n');
+  for (size_t i = 0; i < mLevels.size() * kIndent; ++i) Put(' ');
 }
 
 void JSONWriter::Begin(char bracket) {
   BeforeValue();
-  mBuffer += bracket;
+  Put(bracket);
   mLevels.push_back(Level{bracket == '{'});
 }
 
@@ -132,11 +159,8 @@ void JSONWriter::End(char bracket) {
   if (mLevels.empty() || mAfterKey) throw InvalidArgumentException("The JSON document is not well nested.");
   bool empty = mLevels.back().empty;
   mLevels.pop_back();
-  if (!empty) {
-    mBuffer += '\n';
-    mBuffer.append(mLevels.size() * kIndent, ' ');
-  }
-  mBuffer += bracket;
+  if (!empty) LineStart(false);
+  Put(bracket);
   MaybeFlush();
 }
 
@@ -154,52 +178,48 @@ std::string JSONWriter::PrepareKey(std::string_view name) {
 
 void JSONWriter::Key(std::string_view name) {
   BeforeValue();
-  AppendEscaped(mBuffer, name);
-  mBuffer += ": ";
-  mAfterKey = true;
-}
-
-void JSONWriter::PreparedKey(std::string_view prepared) {
-  BeforeValue();
-  mBuffer.append(prepared);
+  Escape(*this, name);
+  Put(": ");
   mAfterKey = true;
 }
 
 void JSONWriter::String(std::string_view text) {
   BeforeValue();
-  AppendEscaped(mBuffer, text);
+  Escape(*this, text);
   MaybeFlush();
 }
 
 void JSONWriter::Base64(std::string_view bytes) {
   BeforeValue();
-  mBuffer += '"';
-  AppendBase64(mBuffer, bytes);
-  mBuffer += '"';
+  mScratch.assign(1, '"');
+  AppendBase64(mScratch, bytes);
+  mScratch += '"';
+  Put(mScratch);
   MaybeFlush();
 }
 
 void JSONWriter::Integer(int64_t value) {
   BeforeValue();
-  AppendInteger(mBuffer, value);
+  constexpr size_t kDigits = 20;  // "-9223372036854775808"
+  char* at = Room(kDigits);
+  mUsed += static_cast<size_t>(std::to_chars(at, at + kDigits, value).ptr - at);
 }
 
 void JSONWriter::Double(double value) {
   BeforeValue();
-  if (std::isnan(value))
-    mBuffer += "null";
-  else
-    AppendRoundTripDouble(mBuffer, value);
+  if (std::isnan(value)) return Put("null");
+  char* at = Room(kRoundTripDoubleSize);
+  mUsed += static_cast<size_t>(WriteRoundTripDouble(at, value) - at);
 }
 
 void JSONWriter::Boolean(bool value) {
   BeforeValue();
-  mBuffer += value ? "true" : "false";
+  Put(value ? "true" : "false");
 }
 
 void JSONWriter::Null() {
   BeforeValue();
-  mBuffer += "null";
+  Put("null");
 }
 
 void JSONWriter::Node(const JSONNode& node) {
@@ -210,7 +230,7 @@ void JSONWriter::Node(const JSONNode& node) {
 }
 
 void JSONWriter::Flush() {
-  if (mBuffer.empty()) return;
-  mSink(mBuffer);
-  mBuffer.clear();
+  if (mUsed == 0) return;
+  mSink(std::string_view(mBuffer.get(), mUsed));
+  mUsed = 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,11 @@ class JSONWriter {
   // A member name prepared once with PrepareKey and written many times
   // (the row loops of a dump).
   static std::string PrepareKey(std::string_view name);
-  void PreparedKey(std::string_view prepared);
+  void PreparedKey(std::string_view prepared) {
+    BeforeValue();
+    Put(prepared);
+    mAfterKey = true;
+  }
 
   void String(std::string_view text);
   void Base64(std::string_view bytes);  // a string holding the bytes in base64
@@ -49,20 +55,64 @@ class JSONWriter {
   static void AppendEscaped(std::string& out, std::string_view text);
 
  private:
-  void BeforeValue();
+  // The buffer is written through a pointer: a dump's row is some fifty
+  // small pieces, each too small for the cost of a string append.
+  char* Room(size_t size) {
+    if (kCapacity - mUsed < size) Flush();
+    return mBuffer.get() + mUsed;
+  }
+  void Put(std::string_view bytes) {
+    if (kCapacity - mUsed < bytes.size()) return PutLarge(bytes);
+    std::memcpy(mBuffer.get() + mUsed, bytes.data(), bytes.size());
+    mUsed += bytes.size();
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++mUsed;
+  }
+  void PutLarge(std::string_view bytes);
+  // Into a string or this writer's buffer (both have Put).
+  template <typename Out>
+  static void Escape(Out& out, std::string_view text);
+  void MaybeFlush() {
+    if (mUsed >= kFlushSize) Flush();
+  }
+  // Inline: they run before every member of every row.
+  void BeforeValue() {
+    if (mAfterKey) {
+      mAfterKey = false;
+      return;
+    }
+    if (mLevels.empty()) return;
+    Level& level = mLevels.back();
+    LineStart(!level.empty);
+    level.empty = false;
+  }
+  // [","] line end, and the current level's indentation, copied as one
+  // piece of fixed size.
+  void LineStart(bool comma) {
+    static constexpr char kLineStarts[] = ",\n                                ";
+    constexpr size_t kLongest = sizeof kLineStarts - 1;
+    size_t length = 2 + mLevels.size() * kIndent - !comma;
+    if (length > kLongest - 1) return DeepLineStart(comma);
+    std::memcpy(Room(kLongest), kLineStarts + !comma, kLongest - 1);
+    mUsed += length;
+  }
+  void DeepLineStart(bool comma);
   void Begin(char bracket);
   void End(char bracket);
-  void MaybeFlush() {
-    if (mBuffer.size() >= kFlushSize) Flush();
-  }
 
   static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kCapacity = kFlushSize * 2;
+  static constexpr size_t kIndent = 2;
   struct Level {
     bool object;
     bool empty = true;
   };
   Sink mSink;
-  std::string mBuffer;
+  std::unique_ptr<char[]> mBuffer;
+  size_t mUsed = 0;
+  std::string mScratch;  // a value's text where it is made in a string
   std::vector<Level> mLevels;
   bool mAfterKey = false;
 };

@@ -224,11 +224,30 @@ TEST_F(SqlDumpTest, WritesValuesThatReadBackExactly) {
       {"O'Brien", "'O''Brien'"},
       {"a\nb", "replace('a\\nb','\\n',char(10))"},
       {"a\r\nb\\n", "replace(replace('a\\r\\012b\\n','\\012',char(10)),'\\r',char(13))"},
+      {"", "''"},
+      {"'", "''''"},
+      {"caf\xC3\xA9 'x''", "'caf\xC3\xA9 ''x'''''"},
+      {"'\n'", "replace('''\\n''','\\n',char(10))"},
+      {"\r", "replace('\\r','\\r',char(13))"},
+      {"\n\\n\\012\\x0a\\u000a", "cast(X'0A5C6E5C3031325C7830615C7530303061' as text)"},
   };
   for (const auto& c : texts) {
     std::string out;
     AppendSqlText(out, c.text);
     EXPECT_EQ(out, c.expression) << c.text;
+  }
+  // Long texts are scanned eight bytes at a time: the byte that needs care
+  // is found wherever it stands.
+  for (size_t at = 0; at <= 20; ++at) {
+    std::string text(20, 'a'), out;
+    AppendSqlText(out, text.insert(at, "'"));
+    EXPECT_EQ(out, "'" + std::string(at, 'a') + "''" + std::string(20 - at, 'a') + "'") << at;
+    out.clear();
+    AppendSqlText(out, text.replace(at, 1, "\n"));
+    EXPECT_EQ(out, "replace('" + std::string(at, 'a') + "\\n" + std::string(20 - at, 'a') + "','\\n',char(10))") << at;
+    out.clear();
+    AppendSqlText(out, text.replace(at, 1, std::string(1, '\0')));
+    EXPECT_EQ(out.substr(0, 7), "cast(X'") << at;
   }
   std::string nul;
   AppendSqlText(nul, std::string("a\0'", 3));

@@ -71,3 +71,26 @@ TEST(JSONNode, WritesValidJSONForAnyBytes) {
     EXPECT_EQ(out, text);
   }
 }
+
+// Long texts are copied eight bytes at a time: a byte that needs care is
+// found wherever it stands in a run, next to the run's start and end too.
+TEST(JSONNode, EscapesACharacterAtAnyPlaceOfALongText) {
+  const std::pair<std::string, std::string> specials[] = {
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {std::string(1, '\0'), "\\u0000"},
+      {"\x1f", "\\u001f"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xFF", "\xEF\xBF\xBD"},
+      {"\x7f", "\x7f"},
+  };
+  for (const auto& [special, escaped] : specials)
+    for (size_t at = 0; at <= 20; ++at) {
+      std::string text(20, 'a');
+      text.insert(at, special);
+      std::string out;
+      JSONWriter::AppendEscaped(out, text);
+      EXPECT_EQ(out, "\"" + std::string(at, 'a') + escaped + std::string(20 - at, 'a') + "\"") << at;
+    }
+}
