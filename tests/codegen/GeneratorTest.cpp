@@ -237,6 +237,9 @@ TEST(GeneratedIdentifiers, MapNamesToIdentifiersOfTheLanguage) {
       {"select", "select_"},
       {"End", "End_"},
       {"date", "date_"},
+      {"Color", "Color_"},
+      {"single", "single_"},
+      {"UInt64", "UInt64_"},
   };
   for (const auto& [name, identifier] : cases) EXPECT_EQ(Identifier(name), identifier) << name;
 }
