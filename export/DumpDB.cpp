@@ -1,6 +1,7 @@
 #include "export/DumpDB.h"
 
 #include "export/ReadSnapshot.h"
+#include "export/RowReader.h"
 #include "export/SqlText.h"
 #include "export/SqlValue.h"
 #include "export/TableModels.h"
@@ -139,29 +140,35 @@ void DumpDB::dumpTableData() {
   }
 }
 
+// One insert line per row, the values in the model's column order.
+class DumpDB::InsertWriter final : public RowWriter {
+ public:
+  InsertWriter(DumpDB& dump, const Tabl& table, const std::string& head) : mDump(dump), mHead(head) {
+    for (const auto& field : table.Fields) mKinds.push_back(SqlColumnKindOf(field.fieldType()));
+  }
+  bool BeginRow() override {
+    mDump.mLine.assign(mHead);
+    return true;
+  }
+  void Cell(size_t column, const DatabaseField& field) override {
+    AppendSqlValue(mDump.mLine, field, mKinds[column]);
+    mDump.mLine += ',';
+  }
+  void EndRow() override {
+    mDump.mLine.back() = ')';
+    mDump.mLine += ';';
+    mDump.AddLine(mDump.mLine);
+  }
+
+ private:
+  DumpDB& mDump;
+  const std::string& mHead;
+  std::vector<SqlColumnKind> mKinds;
+};
+
 void DumpDB::DumpRows(const Tabl& table, const std::string& head) {
-  auto records = intDB->SQLSelect("select * from " + SqlIdentifier(table.TableName));
-  if (!records) return;
-  // Columns are found by name once; select * also returns generated
-  // columns, which the table model leaves out and the inserts must too.
-  std::vector<int> columns;
-  std::vector<SqlColumnKind> kinds;
-  for (const auto& field : table.Fields) {
-    columns.push_back(records->ColumnIndex(field.fieldName()));
-    kinds.push_back(SqlColumnKindOf(field.fieldType()));
-  }
-  while (!records->IsEOF()) {
-    mLine.assign(head);
-    for (size_t i = 0; i < columns.size(); ++i) {
-      AppendSqlValue(mLine, records->IdxField(columns[i]), kinds[i]);
-      mLine += ',';
-    }
-    mLine.back() = ')';
-    mLine += ';';
-    AddLine(mLine);
-    records->MoveNext();
-    YieldToEventLoop();
-  }
+  InsertWriter writer(*this, table, head);
+  ReadRows(*intDB, table, writer);
 }
 
 void DumpDB::dumpSequences() {

@@ -27,6 +27,8 @@ class DumpDB {
   explicit DumpDB(std::shared_ptr<SQLiteDatabase> db);
 
  private:
+  class InsertWriter;
+
   void DumpDatabase();
   void GetTables();
   void dumpCreateTables();

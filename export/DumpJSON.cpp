@@ -1,6 +1,7 @@
 #include "export/DumpJSON.h"
 
 #include "export/ReadSnapshot.h"
+#include "export/RowReader.h"
 #include "export/TableModels.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
@@ -9,7 +10,6 @@
 #include "framework/core/Text.h"
 #include "framework/json/JSONNode.h"
 #include "schema/ROVoriZivu.h"
-#include "schema/SqlQuote.h"
 
 namespace ROVoriZivu {
 
@@ -85,58 +85,56 @@ std::vector<int64_t> DumpJSON::GetFType(const std::string& tableName) const {
   return codes;
 }
 
+namespace {
+
+// One object per row, a member per column of the model, named as the
+// column (escaped once per table) and written by its storage class.
+class ObjectWriter final : public RowWriter {
+ public:
+  ObjectWriter(JSONWriter& writer, const Tabl& table) : mWriter(writer) {
+    for (const auto& field : table.Fields) mKeys.push_back(JSONWriter::PrepareKey(field.fieldName()));
+  }
+  bool BeginRow() override {
+    mWriter.BeginObject();
+    return true;
+  }
+  void Cell(size_t column, const DatabaseField& field) override {
+    mWriter.PreparedKey(mKeys[column]);
+    switch (field.Type()) {
+      case StorageClass::Null:
+        mWriter.Null();
+        break;
+      case StorageClass::Integer:
+        mWriter.Integer(field.Int64Value());
+        break;
+      case StorageClass::Real:
+        mWriter.Double(field.DoubleValue());
+        break;
+      case StorageClass::Text:
+        mWriter.String(field.Bytes());
+        break;
+      case StorageClass::Blob:
+        mWriter.Base64(field.Bytes());
+        break;
+    }
+  }
+  void EndRow() override { mWriter.EndObject(); }
+
+ private:
+  JSONWriter& mWriter;
+  std::vector<std::string> mKeys;
+};
+
+}  // namespace
+
 void DumpJSON::GetTableData(const Tabl& table) {
   mWriter.BeginObject();
   mWriter.Key("TableName");
   mWriter.String(table.TableName);
   mWriter.Key("datavalues");
   mWriter.BeginArray();
-  auto records = intDB->SQLSelect("select * from " + SqlQuotedIdentifier(table.TableName));
-  if (records && !records->IsEOF()) {
-    // A result column belongs to the model's field of the same name (select
-    // * also returns generated columns, which the model leaves out); a
-    // column without a field is not written. Its member name is escaped
-    // once per table.
-    std::vector<int64_t> codes = GetFType(table.TableName);
-    std::vector<int> columns;
-    std::vector<std::string> keys;
-    for (int i = 1; i <= records->FieldCount(); ++i) {
-      std::string name = records->ColumnName(i);
-      for (size_t f = 0; f < table.Fields.size() && f < codes.size(); ++f) {
-        if (!TextEquals(table.Fields[f].fieldName(), name)) continue;
-        columns.push_back(i);
-        keys.push_back(JSONWriter::PrepareKey(name));
-        break;
-      }
-    }
-    while (!records->IsEOF()) {
-      mWriter.BeginObject();
-      for (size_t c = 0; c < columns.size(); ++c) {
-        DatabaseField field = records->IdxField(columns[c]);
-        mWriter.PreparedKey(keys[c]);
-        switch (field.Type()) {
-          case StorageClass::Null:
-            mWriter.Null();
-            break;
-          case StorageClass::Integer:
-            mWriter.Integer(field.Int64Value());
-            break;
-          case StorageClass::Real:
-            mWriter.Double(field.DoubleValue());
-            break;
-          case StorageClass::Text:
-            mWriter.String(field.Bytes());
-            break;
-          case StorageClass::Blob:
-            mWriter.Base64(field.Bytes());
-            break;
-        }
-      }
-      mWriter.EndObject();
-      records->MoveNext();
-      YieldToEventLoop();
-    }
-  }
+  ObjectWriter rows(mWriter, table);
+  ReadRows(*intDB, table, rows);
   mWriter.EndArray();
   mWriter.EndObject();
 }

@@ -1,6 +1,7 @@
 #include "export/dumpExcel.h"
 
 #include "export/ReadSnapshot.h"
+#include "export/RowReader.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
@@ -95,6 +96,29 @@ void dumpExcel::RefuseTooManyRows(const std::string& tableName) {
          " besides the header). The workbook was not written.");
 }
 
+// The rows of a table below its header row, each cell written by the
+// column's group; the row after the last a sheet holds refuses the table.
+class dumpExcel::SheetWriter final : public RowWriter {
+ public:
+  SheetWriter(dumpExcel& dump, const std::string& tableName, const std::vector<Group>& groups)
+      : mDump(dump), mTableName(tableName), mGroups(groups) {}
+  bool BeginRow() override {
+    if (mRow < ExcelWriterWorksheet::kMaxRows) return true;
+    mDump.RefuseTooManyRows(mTableName);
+    return false;
+  }
+  void Cell(size_t column, const DatabaseField& field) override {
+    mDump.WriteCell(static_cast<uint32_t>(column), mRow, mGroups[column], field);
+  }
+  void EndRow() override { ++mRow; }
+
+ private:
+  dumpExcel& mDump;
+  const std::string& mTableName;
+  const std::vector<Group>& mGroups;
+  uint32_t mRow = 1;
+};
+
 bool dumpExcel::doTable(const std::string& tableName) {
   if (!FitsWorksheet(tableName)) return false;
   mSheet = xl->AddWorksheet(tableName);
@@ -134,24 +158,8 @@ bool dumpExcel::doTable(const std::string& tableName) {
     }
   }
   mWidened.assign(names.size(), false);
-  auto records = intDB->SQLSelect("select * from " + SqlQuotedIdentifier(tableName));
-  if (!records || records->IsEOF()) return true;
-  // Columns are found by name once, not per cell.
-  std::vector<int> indexes;
-  for (const auto& name : names) indexes.push_back(records->ColumnIndex(name));
-  uint32_t row = 1;
-  while (!records->IsEOF()) {
-    if (row >= ExcelWriterWorksheet::kMaxRows) {
-      RefuseTooManyRows(tableName);
-      return false;
-    }
-    for (uint32_t column = 0; column < indexes.size(); ++column)
-      WriteCell(column, row, groups[column], records->IdxField(indexes[column]));
-    ++row;
-    records->MoveNext();
-    YieldToEventLoop();
-  }
-  return true;
+  SheetWriter writer(*this, tableName, groups);
+  return ReadRows(*intDB, tableName, names, writer);
 }
 
 void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const DatabaseField& field) {

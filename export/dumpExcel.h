@@ -22,6 +22,8 @@ class dumpExcel {
   void toFile(const FolderItemPtr& file);
 
  private:
+  class SheetWriter;
+
   // How a column's values are written, from its declared type.
   enum class Group { Text, Integer, Currency, Double, Date, Other };
   static Group GroupOf(const std::string& declaredType);
