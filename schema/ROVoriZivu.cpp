@@ -25,9 +25,9 @@ std::string DisplayType(const std::string& declaredType) {
     const char* word;
   };
   static const Entry kTable[] = {
-      {"TEXT", "TEXT"},       {"STRING", "TEXT"},      {"DATE", "DATE"},       {"DATETIME", "DATE"},
-      {"TIMESTAMP", "DATE"},  {"INT", "INTEGER"},      {"INTEGER", "INTEGER"}, {"INT64", "INTEGER"},
-      {"INT32", "INTEGER"},   {"DOUBLE", "DOUBLE"},    {"FLOAT", "DOUBLE"},    {"CURRENCY", "CURRENCY"},
+      {"TEXT", "TEXT"},      {"STRING", "TEXT"},   {"DATE", "DATE"},       {"DATETIME", "DATE"},
+      {"TIMESTAMP", "DATE"}, {"INT", "INTEGER"},   {"INTEGER", "INTEGER"}, {"INT64", "INTEGER"},
+      {"INT32", "INTEGER"},  {"DOUBLE", "DOUBLE"}, {"FLOAT", "DOUBLE"},    {"CURRENCY", "CURRENCY"},
   };
   std::string type = Trim(Uppercase(declaredType));
   for (const auto& entry : kTable) {

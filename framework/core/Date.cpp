@@ -91,8 +91,7 @@ std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
   if (pos < text.size()) {
     if (text[pos] != ' ' && text[pos] != 'T') return nullptr;
     ++pos;
-    if (!ReadDigits(text, pos, 2, hour) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, minute))
-      return nullptr;
+    if (!ReadDigits(text, pos, 2, hour) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, minute)) return nullptr;
     if (pos < text.size() && text[pos] != 'Z' && text[pos] != 'z') {
       if (!Expect(text, pos, ':') || !ReadDigits(text, pos, 2, second)) return nullptr;
       if (pos < text.size() && text[pos] == '.') {
@@ -118,7 +117,7 @@ std::string Date::SQLDateTime() const {
 }
 
 double Date::TotalSeconds() const {
-  int64_t days = DaysFromCivil(mYear, static_cast<unsigned>(mMonth), static_cast<unsigned>(mDay)) -
-                 DaysFromCivil(1904, 1, 1);
+  int64_t days =
+      DaysFromCivil(mYear, static_cast<unsigned>(mMonth), static_cast<unsigned>(mDay)) - DaysFromCivil(1904, 1, 1);
   return static_cast<double>(days * 86400 + mHour * 3600 + mMinute * 60 + mSecond);
 }

@@ -18,11 +18,11 @@ class RuntimeException : public std::runtime_error {
   int mErrorNumber;
 };
 
-#define VANTREL_EXCEPTION(Name, Base)                             \
-  class Name : public Base {                                      \
-   public:                                                        \
-    using Base::Base;                                             \
-    std::string ClassName() const override { return #Name; }      \
+#define VANTREL_EXCEPTION(Name, Base)                        \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    std::string ClassName() const override { return #Name; } \
   };
 
 VANTREL_EXCEPTION(NilObjectException, RuntimeException)

@@ -65,9 +65,7 @@ FolderItemPtr FolderItem::Parent() const {
   return std::make_shared<FolderItem>(parent);
 }
 
-FolderItemPtr FolderItem::Child(const std::string& name) const {
-  return std::make_shared<FolderItem>(mPath / name);
-}
+FolderItemPtr FolderItem::Child(const std::string& name) const { return std::make_shared<FolderItem>(mPath / name); }
 
 std::vector<FolderItemPtr> FolderItem::Children() const {
   std::vector<fs::path> paths;

@@ -36,9 +36,9 @@ class FolderItem {
   FolderItemPtr Item(size_t index) const;  // 1-based, in Children() order
 
   void CreateAsFolder() const;
-  void Delete() const;  // a file, a link or an empty folder
+  void Delete() const;                                  // a file, a link or an empty folder
   void MoveTo(const FolderItemPtr& destination) const;  // rename
-  int Permissions() const;  // POSIX mode bits (0777 mask)
+  int Permissions() const;                              // POSIX mode bits (0777 mask)
   void SetPermissions(int mode) const;
 
  private:

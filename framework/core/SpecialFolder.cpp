@@ -1,11 +1,12 @@
 #include "framework/core/SpecialFolder.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 #include "framework/core/Exceptions.h"

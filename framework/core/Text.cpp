@@ -56,9 +56,7 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 }
 
 namespace {
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 }  // namespace
@@ -232,8 +230,8 @@ std::string Str(double value, std::string_view pattern) {
   int precision = parsed.maxDecimals + 20;
   thread_local std::string buffer;
   buffer.resize(330 + static_cast<size_t>(precision));  // the largest double has 309 integer digits
-  auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                               std::chars_format::fixed, precision);
+  auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::fixed,
+                               precision);
   std::string_view text(buffer.data(), static_cast<size_t>(printed.ptr - buffer.data()));
   size_t point = text.find('.');
   std::string_view integerPart = text.substr(0, point);

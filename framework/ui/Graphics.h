@@ -41,6 +41,6 @@ class Graphics {
                           bool condensed = false) = 0;
   // The source area of the picture, scaled into the destination rectangle,
   // with the picture's own transparency.
-  virtual void DrawPicture(const Picture& picture, double x, double y, double width, double height,
-                           double sourceX, double sourceY, double sourceWidth, double sourceHeight) = 0;
+  virtual void DrawPicture(const Picture& picture, double x, double y, double width, double height, double sourceX,
+                           double sourceY, double sourceWidth, double sourceHeight) = 0;
 };

@@ -15,8 +15,10 @@ namespace {
 QString NameFilter(const std::string& filter) {
   QString pattern = QString::fromStdString(filter).trimmed();
   if (pattern.isEmpty() || pattern == "*" || pattern == "*.*") return QString();
-  if (pattern.startsWith('.')) pattern.prepend('*');
-  else if (!pattern.startsWith("*.")) pattern.prepend("*.");
+  if (pattern.startsWith('.'))
+    pattern.prepend('*');
+  else if (!pattern.startsWith("*."))
+    pattern.prepend("*.");
   return QString("%1 (%1)").arg(pattern);
 }
 
@@ -28,8 +30,8 @@ FolderItemPtr ToFolderItem(const QString& path) {
 }  // namespace
 
 FolderItemPtr QtDialogService::GetOpenFolderItem(const std::string& filter) {
-  return ToFolderItem(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                   NameFilter(filter)));
+  return ToFolderItem(
+      QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), NameFilter(filter)));
 }
 
 FolderItemPtr QtDialogService::GetSaveFolderItem(const std::string& filter, const std::string& defaultName) {
@@ -49,10 +51,18 @@ MessageDialogButton QtDialogService::ShowMessageDialog(const MessageDialogConten
   box.setText(QString::fromStdString(dialog.Message));
   box.setInformativeText(QString::fromStdString(dialog.Explanation));
   switch (dialog.Icon) {
-    case MessageDialogContent::kCaution: box.setIcon(QMessageBox::Warning); break;
-    case MessageDialogContent::kStop: box.setIcon(QMessageBox::Critical); break;
-    case MessageDialogContent::kQuestion: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::Information); break;
+    case MessageDialogContent::kCaution:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageDialogContent::kStop:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageDialogContent::kQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    default:
+      box.setIcon(QMessageBox::Information);
+      break;
   }
   QPushButton* action = nullptr;
   QPushButton* cancel = nullptr;
@@ -60,8 +70,8 @@ MessageDialogButton QtDialogService::ShowMessageDialog(const MessageDialogConten
   if (dialog.ActionButtonVisible)
     action = box.addButton(QString::fromStdString(dialog.ActionButtonCaption), QMessageBox::AcceptRole);
   if (dialog.AlternateActionButtonVisible)
-    alternate = box.addButton(QString::fromStdString(dialog.AlternateActionButtonCaption),
-                              QMessageBox::DestructiveRole);
+    alternate =
+        box.addButton(QString::fromStdString(dialog.AlternateActionButtonCaption), QMessageBox::DestructiveRole);
   if (dialog.CancelButtonVisible) {
     cancel = box.addButton(QString::fromStdString(dialog.CancelButtonCaption), QMessageBox::RejectRole);
     box.setEscapeButton(cancel);
@@ -73,6 +83,4 @@ MessageDialogButton QtDialogService::ShowMessageDialog(const MessageDialogConten
   return MessageDialogButton::Cancel;
 }
 
-void QtDialogService::ShowURL(const std::string& url) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-}
+void QtDialogService::ShowURL(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }

@@ -24,9 +24,7 @@ constexpr const char* kOldContent = "the user's old file";
 template <class Export>
 bool RunExport(std::string_view input, const char* name, Export&& run, std::string& output) {
   auto destination = fuzz::ScratchFolder()->Child(name);
-  {
-    std::ofstream(destination->NativePath(), std::ios::trunc) << kOldContent;
-  }
+  { std::ofstream(destination->NativePath(), std::ios::trunc) << kOldContent; }
   size_t temporaryBefore = SpecialFolder::Temporary()->Count();
   fuzz::ScopedDialogs dialogs;
   dialogs->saveAs = destination;
@@ -82,7 +80,9 @@ bool Sound(std::string_view input) {
 
 void FuzzSqlDump(std::string_view input) {
   std::string dump;
-  if (!RunExport(input, "dump.sql", [](const FolderItemPtr&) { ROVoriZivu::DumpDB{ROVoriZivu::db}; }, dump)) return;
+  if (!RunExport(
+          input, "dump.sql", [](const FolderItemPtr&) { ROVoriZivu::DumpDB{ROVoriZivu::db}; }, dump))
+    return;
   if (!Sound(input)) return;
   // The dump of a sound database rebuilds it.
   sqlite3* db = nullptr;
@@ -97,7 +97,8 @@ void FuzzSqlDump(std::string_view input) {
 
 void FuzzJsonDump(std::string_view input) {
   std::string text;
-  if (!RunExport(input, "dump.json", [](const FolderItemPtr&) { ROVoriZivu::DumpJSON{ROVoriZivu::db}; }, text))
+  if (!RunExport(
+          input, "dump.json", [](const FolderItemPtr&) { ROVoriZivu::DumpJSON{ROVoriZivu::db}; }, text))
     return;
   // Infinities are written as 1.0e999, valid JSON that this parser declines.
   text = ReplaceAll(text, "1.0e999", "0");
@@ -114,8 +115,8 @@ void FuzzJsonDump(std::string_view input) {
 
 void FuzzWorkbookDump(std::string_view input) {
   std::string workbook;
-  if (!RunExport(input, "dump.xlsx",
-                 [](const FolderItemPtr& file) { dumpExcel(ROVoriZivu::db).toFile(file); }, workbook))
+  if (!RunExport(
+          input, "dump.xlsx", [](const FolderItemPtr& file) { dumpExcel(ROVoriZivu::db).toFile(file); }, workbook))
     return;
   std::string error;
   if (!fuzz::WorkbookWellFormed(workbook, error)) fuzz::Fail("the workbook is not well-formed: " + error);

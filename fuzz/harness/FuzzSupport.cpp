@@ -2,13 +2,11 @@
 
 #include <stdlib.h>
 
-
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <QXmlStreamReader>
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/SpecialFolder.h"
@@ -46,8 +44,7 @@ FolderItemPtr ScratchFolder() {
 FolderItemPtr WriteInputFile(std::string_view bytes, const std::string& name) {
   auto file = ScratchFolder()->Child(name);
   std::error_code ec;
-  for (const char* suffix : {"-journal", "-wal", "-shm"})
-    std::filesystem::remove(file->NativePath() + suffix, ec);
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(file->NativePath() + suffix, ec);
   std::ofstream out(file->NativePath(), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

@@ -37,8 +37,7 @@ class Memory {
   bool RunOne(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK ||
-        !statement)
+    if (sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK || !statement)
       return false;
     std::string_view rest(tail, sql.data() + sql.size() - tail);
     bool alone = rest.find_first_not_of(" \t\r\n\f;") == std::string_view::npos;
@@ -70,7 +69,8 @@ class Memory {
   // The declared types of every column, in schema order.
   std::vector<std::string> Types() {
     std::vector<std::string> types;
-    for (const std::string& name : Names("select name from sqlite_master where type in ('table', 'view') order by name"))
+    for (const std::string& name :
+         Names("select name from sqlite_master where type in ('table', 'view') order by name"))
       for (std::string& type : Names("select type from pragma_table_xinfo('" + ReplaceAll(name, "'", "''") + "')"))
         types.push_back(std::move(type));
     return types;

@@ -19,8 +19,8 @@ void FuzzVersionToDouble(std::string_view input) {
     int64_t n = fuzz::NumberAt(input, i * 8) % modulo;
     return n < 0 ? -n : n;
   };
-  std::string text = Ovra::VersionStringFor(part(0, 100000), part(1, 100000), part(2, 100000), part(3, 4),
-                                            part(4, 100000));
+  std::string text =
+      Ovra::VersionStringFor(part(0, 100000), part(1, 100000), part(2, 100000), part(3, 4), part(4, 100000));
   try {
     Ovra::VersionToDouble(text);
   } catch (const RuntimeException& e) {

@@ -16,8 +16,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 size_t Replacements(std::string_view text) {
   size_t count = 0;
-  for (size_t at = text.find(kReplacement); at != std::string_view::npos; at = text.find(kReplacement, at + 1))
-    ++count;
+  for (size_t at = text.find(kReplacement); at != std::string_view::npos; at = text.find(kReplacement, at + 1)) ++count;
   return count;
 }
 

@@ -14,14 +14,10 @@ namespace {
 
 const std::map<std::string, std::function<void(std::string_view)>>& Harnesses() {
   static const std::map<std::string, std::function<void(std::string_view)>> harnesses = {
-      {"db_records", FuzzDatabaseRecords},
-      {"db_generation", FuzzDatabaseGeneration},
-      {"sql_normaliser", FuzzSqlNormaliser},
-      {"export_sql", FuzzSqlDump},
-      {"export_json", FuzzJsonDump},
-      {"export_workbook", FuzzWorkbookDump},
-      {"update_packet", FuzzUpdatePacket},
-      {"version_to_double", FuzzVersionToDouble},
+      {"db_records", FuzzDatabaseRecords},   {"db_generation", FuzzDatabaseGeneration},
+      {"sql_normaliser", FuzzSqlNormaliser}, {"export_sql", FuzzSqlDump},
+      {"export_json", FuzzJsonDump},         {"export_workbook", FuzzWorkbookDump},
+      {"update_packet", FuzzUpdatePacket},   {"version_to_double", FuzzVersionToDouble},
       {"xml_rendering", FuzzXmlRendering},
   };
   return harnesses;

@@ -12,12 +12,12 @@
 // exporters do it: the file test, the connection, the table list, a table
 // model per table and every value of every row.
 struct ReadOutcome {
-  bool sqliteFile = false;   // the file test passed
+  bool sqliteFile = false;  // the file test passed
   bool connected = false;
-  std::string error;         // the message of the failure that ended the reading
-  std::string errorClass;    // its exception class
+  std::string error;       // the message of the failure that ended the reading
+  std::string errorClass;  // its exception class
   size_t tables = 0;
-  size_t columns = 0;        // over all table models
+  size_t columns = 0;  // over all table models
   size_t rows = 0;
 };
 ReadOutcome ReadWholeDatabase(const FolderItemPtr& file);

@@ -160,9 +160,9 @@ std::string DeflatedZip(const std::string& name, const std::string& data, uint32
     put(*header, static_cast<uint32_t>(name.size()), 2);
     put(*header, 0, 2);
     if (isCentral) {
-      put(*header, 0, 6);             // comment, disk, internal attributes
+      put(*header, 0, 6);  // comment, disk, internal attributes
       put(*header, 0100644u << 16, 4);
-      put(*header, 0, 4);             // offset of the local header
+      put(*header, 0, 4);  // offset of the local header
     }
     *header += name;
     if (!isCentral) out += packed;

@@ -23,8 +23,7 @@ TempDir::~TempDir() {
   // Tests may leave read-only items behind; make them removable first.
   for (auto it = std::filesystem::recursive_directory_iterator(mPath, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ec);
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   }
   std::filesystem::remove_all(mPath, ec);
 }

@@ -65,8 +65,8 @@ class RecordingGraphics : public Graphics {
     call.text = text, call.x = x, call.y = y, call.wrapWidth = wrapWidth, call.condensed = condensed;
     calls.push_back(call);
   }
-  void DrawPicture(const Picture& picture, double x, double y, double width, double height, double,
-                   double, double sourceWidth, double sourceHeight) override {
+  void DrawPicture(const Picture& picture, double x, double y, double width, double height, double, double,
+                   double sourceWidth, double sourceHeight) override {
     Call call = Current("DrawPicture");
     call.picture = &picture;
     call.x = x, call.y = y, call.width = width, call.height = height, call.x2 = sourceWidth, call.y2 = sourceHeight;
