@@ -30,11 +30,28 @@ launch_app() {
 }
 
 # Puts the old application back in its place and starts it, telling it that
-# the update failed.
+# the update failed; where it cannot go back, it is started where it stands.
 restore_old_app() {
   log_cmd "Attempting to restore old application and launch it"
-  /bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"
+  if /bin/mv -T -- "$RENAMED_APP_PATH" "$APP_PATH"; then
+    launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
+  else
+    log_cmd "Could not restore old application to $APP_PATH, starting it at $RENAMED_APP_PATH"
+    launch_app "$RENAMED_APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
+  fi
+}
+
+# Starts the old application, still in its place, telling it that the update
+# failed.
+start_old_app() {
+  log_cmd "Starting old application at $APP_PATH"
   launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
+}
+
+# Removes what it can of the staged copy, this script's own.
+remove_staged_app() {
+  /bin/chmod -R u+w -- "$STAGED_APP_PATH" 2>/dev/null
+  /bin/rm -fr -- "$STAGED_APP_PATH"
 }
 
 APP_NAME=@@APP_NAME@@
@@ -53,8 +70,11 @@ readonly false=0
 APP_PATH="$APP_PARENT/$APP_NAME"
 NEW_APP_PATH="$NEW_APP_PARENT/$NEW_APP_NAME"
 
-RENAMED_APP_NAME="$(printf '%s' "$APP_NAME" | /bin/sed -E 's/\.[aA][pP][pP]//')-$(/bin/date +%Y%m%d%H%M%S).app"
+STAMP="$(/bin/date +%Y%m%d%H%M%S)"
+RENAMED_APP_NAME="$(printf '%s' "$APP_NAME" | /bin/sed -E 's/\.[aA][pP][pP]//')-$STAMP.app"
 RENAMED_APP_PATH="$APP_PARENT/$RENAMED_APP_NAME"
+# Hidden, and beside the old application: on its file system.
+STAGED_APP_PATH="$APP_PARENT/.$NEW_APP_NAME.new-$STAMP"
 
 log_cmd "STARTING UPDATE OF $APP_NAME"
 
@@ -65,45 +85,60 @@ while [ -f "$PID_FILE" ]; do
   COUNTER=$((COUNTER - 1))
   if [ "$COUNTER" -eq 0 ]; then
     log_cmd "ERROR: Could not update app, it never quit"
+    start_old_app
     exit 1
   fi
 done
 
 PROCEED=$true
 
+# The new application is first copied beside the old one, which stays
+# untouched until the copy is complete and can be started: a move from
+# another file system (the temporary folder) copies, and may fail half-way.
+# Our own unpacked copy is made owner-writable first, so that the move can
+# remove what it has copied: archives keep read-only folders.
 # -T: never move into a folder that happens to stand at the destination.
-log_cmd "Renaming old application $APP_NAME to $RENAMED_APP_NAME"
-if /bin/mv -T -- "$APP_PATH" "$RENAMED_APP_PATH"; then
+if [ -n "$DOWNLOAD_FOLDER_PATH" ]; then
+  /bin/chmod -R u+w -- "$NEW_APP_PATH"
+fi
+log_cmd "Moving new application $NEW_APP_PATH to folder $APP_PARENT"
+if /bin/mv -T -- "$NEW_APP_PATH" "$STAGED_APP_PATH"; then
   log_cmd "...confirmed"
 else
-  log_cmd "Could not rename old application to $RENAMED_APP_PATH"
+  log_cmd "Could not move in new application"
+  remove_staged_app
+  start_old_app
   PROCEED=$false
 fi
 
 if [ "$PROCEED" -eq "$true" ]; then
-  log_cmd "Moving new application $NEW_APP_PATH to folder $APP_PARENT"
-  if /bin/mv -T -- "$NEW_APP_PATH" "$APP_PARENT/$NEW_APP_NAME"; then
-    log_cmd "...confirmed"
-  else
-    log_cmd "Could not move in new application"
-    # A move between file systems copies; a copy that failed half-way must not
-    # keep the old application from its place, which this script had emptied.
-    if [ "$NEW_APP_NAME" = "$APP_NAME" ] && [ -e "$APP_PATH" ]; then
-      /bin/rm -fr -- "$APP_PATH"
-    fi
-    restore_old_app
+  STAGED_EXECUTABLE_PATH="$STAGED_APP_PATH/Contents/MacOS/$NEW_APP_EXECUTABLE"
+  if [ ! -f "$STAGED_EXECUTABLE_PATH" ] || [ ! -x "$STAGED_EXECUTABLE_PATH" ]; then
+    log_cmd "New application cannot be started: $STAGED_EXECUTABLE_PATH is not an executable file"
+    # Back where it was unpacked; what does not get there goes.
+    /bin/mv -T -- "$STAGED_APP_PATH" "$NEW_APP_PATH" || remove_staged_app
+    start_old_app
     PROCEED=$false
   fi
 fi
 
-# The old application is deleted only once the new one can be started.
 if [ "$PROCEED" -eq "$true" ]; then
-  NEW_EXECUTABLE_PATH="$APP_PARENT/$NEW_APP_NAME/Contents/MacOS/$NEW_APP_EXECUTABLE"
-  if [ ! -f "$NEW_EXECUTABLE_PATH" ] || [ ! -x "$NEW_EXECUTABLE_PATH" ]; then
-    log_cmd "New application cannot be started: $NEW_EXECUTABLE_PATH is not an executable file"
-    # Back where it was unpacked; should that fail, it goes, since it must not
-    # keep the old application from its place.
-    /bin/mv -T -- "$APP_PARENT/$NEW_APP_NAME" "$NEW_APP_PATH" || /bin/rm -fr -- "$APP_PARENT/$NEW_APP_NAME"
+  log_cmd "Renaming old application $APP_NAME to $RENAMED_APP_NAME"
+  if /bin/mv -T -- "$APP_PATH" "$RENAMED_APP_PATH"; then
+    log_cmd "...confirmed"
+  else
+    log_cmd "Could not rename old application to $RENAMED_APP_PATH"
+    remove_staged_app
+    start_old_app
+    PROCEED=$false
+  fi
+fi
+
+# Within one folder: a rename, nothing is copied.
+if [ "$PROCEED" -eq "$true" ]; then
+  if ! /bin/mv -T -- "$STAGED_APP_PATH" "$APP_PARENT/$NEW_APP_NAME"; then
+    log_cmd "Could not move in new application"
+    remove_staged_app
     restore_old_app
     PROCEED=$false
   fi
@@ -168,8 +203,7 @@ std::string BundleScript(const BundleScriptValues& values) {
   const FolderItem& newBundle = Deref(values.NewBundle);
   // UNIX line feeds in the script's own lines; the values stay byte for byte.
   std::string lines = ReplaceAll(ReplaceAll(kTemplate, "\r\n", "\n"), "\r", "\n");
-  std::string downloadFolder =
-      values.DownloadFolder ? ShellPathQuote(values.DownloadFolder) : ShellQuote("");
+  std::string downloadFolder = values.DownloadFolder ? ShellPathQuote(values.DownloadFolder) : ShellQuote("");
   return Fill(lines, {
                          {"APP_NAME", ShellQuote(bundle.Name())},
                          {"APP_PARENT", ShellPathQuote(bundle.Parent())},

@@ -124,11 +124,12 @@ bool UpdateInitiater::RunScriptMac(const FolderItemPtr& tempFolder, const Folder
   // its output goes nowhere, since nobody reads it once the application is
   // gone. The path reaches the shell as an argument, never as command text,
   // and is handed to bash to read: started by its path, the script would be
-  // refused where the temporary folder is mounted noexec.
+  // refused where the temporary folder is mounted noexec. After "--": a
+  // relative temporary folder may begin with "-".
   Shell shell;
   shell.Mode = 1;
-  shell.Execute("/bin/sh",
-                {"-c", "/usr/bin/nohup /bin/bash \"$1\" </dev/null >/dev/null 2>&1 &", "sh", scriptFile->NativePath()});
+  shell.Execute("/bin/sh", {"-c", "/usr/bin/nohup /bin/bash -- \"$1\" </dev/null >/dev/null 2>&1 &", "sh",
+                            scriptFile->NativePath()});
   // The shell gets a second to start the script before the marker goes, and
   // on a loaded machine as long as it takes to hand the script off (it ends
   // right after): a shell stopped before that would lose the update.

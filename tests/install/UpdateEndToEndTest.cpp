@@ -183,10 +183,22 @@ exec "$2"
 const std::vector<QString> kNoexecLauncher = {"unshare", "-m", "--propagation",  "private", "--",
                                               "/bin/sh", "-c", kNoexecTemporary, "sh"};
 
-bool NoexecTemporaryAvailable(const fs::path& folder) {
+// The same with a tmpfs of its own on the temporary folder, as many systems
+// have it: a file system other than the applications folder's. What the
+// program leaves there is gone with the mount.
+const char* const kTmpfsTemporary = R"(
+mount -t tmpfs -o mode=0700 tmpfs "$1" || exit 98
+[ -n "$2" ] || exit 0
+exec "$2"
+)";
+const std::vector<QString> kTmpfsLauncher = {"unshare", "-m", "--propagation", "private", "--",
+                                             "/bin/sh", "-c", kTmpfsTemporary, "sh"};
+
+// The launcher can make its mount here.
+bool LauncherAvailable(const std::vector<QString>& launcher, const fs::path& folder) {
   QProcess probe;
-  QStringList arguments(kNoexecLauncher.begin() + 1, kNoexecLauncher.end());
-  probe.start(kNoexecLauncher[0], arguments << QString::fromStdString(folder.string()) << "");
+  QStringList arguments(launcher.begin() + 1, launcher.end());
+  probe.start(launcher[0], arguments << QString::fromStdString(folder.string()) << "");
   return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
@@ -212,13 +224,14 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
     std::string name;
     // Lays out in the stage folder what the archive holds beside Vantrel.app.
     std::function<void(const fs::path& stage)> prepare;
-    bool noexecTemporary;
+    // What version 1 is started through: a mount of its temporary folder.
+    const std::vector<QString>* launcher;
     // Takes the execute bit once the window and the initiater have checked
     // the new bundle: what the script itself must catch.
     bool takeExecuteBitAfterChecks;
     Outcome outcome;
   } rows[] = {
-      {"as published", {}, false, false, Outcome::kInstalled},
+      {"as published", {}, nullptr, false, Outcome::kInstalled},
       {"zipped on a Mac",
        [](const fs::path& stage) {
          fs::create_directories(stage / "__MACOSX/Vantrel.app");
@@ -227,19 +240,26 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
          WriteFile(FolderItem::FromPath((stage / ".DS_Store").string()), "finder");
          WriteFile(FolderItem::FromPath((stage / "Vantrel.app/.DS_Store").string()), "finder");
        },
-       false, false, Outcome::kInstalled},
+       nullptr, false, Outcome::kInstalled},
       // An archive zipped where file modes are lost.
       {"executable without execute bit",
        [](const fs::path& stage) { fs::permissions(stage / "Vantrel.app/Contents/MacOS/Vantrel", fs::perms(0600)); },
-       false, false, Outcome::kRefused},
-      {"execute bit gone after the checks", {}, false, true, Outcome::kOldRestored},
-      {"temporary folder mounted noexec", {}, true, false, Outcome::kInstalled},
+       nullptr, false, Outcome::kRefused},
+      {"execute bit gone after the checks", {}, nullptr, true, Outcome::kOldRestored},
+      {"temporary folder mounted noexec", {}, &kNoexecLauncher, false, Outcome::kInstalled},
+      // Moved in by a copy; unzip keeps the folder's mode.
+      {"temporary folder on another file system, a read-only folder in the archive",
+       [](const fs::path& stage) {
+         WriteFile(FolderItem::FromPath((stage / "Vantrel.app/Contents/Resources/notes.txt").string()), "notes");
+         fs::permissions(stage / "Vantrel.app/Contents/Resources", fs::perms(0555));
+       },
+       &kTmpfsLauncher, false, Outcome::kInstalled},
   };
   std::string skipped;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    if (row.noexecTemporary && !NoexecTemporaryAvailable(temporary)) {
-      skipped += "\"" + row.name + "\": this system lets the test make no private noexec mount. ";
+    if (row.launcher && !LauncherAvailable(*row.launcher, temporary)) {
+      skipped += "\"" + row.name + "\": this system lets the test make no private mount. ";
       continue;
     }
     InstallVersion1();
@@ -251,7 +271,7 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
     FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), PublishArchive(stage));
     DevUpdateServer server(bodyFile->NativePath(), archives.string(), fs::path(dir.Path()) / "server-2.log");
 
-    StartVersion1(row.noexecTemporary ? kNoexecLauncher : std::vector<QString>{});
+    StartVersion1(row.launcher ? *row.launcher : std::vector<QString>{});
     if (row.takeExecuteBitAfterChecks) {
       // The script is written once both checks have passed, and the marker it
       // waits on goes a second later at the earliest.

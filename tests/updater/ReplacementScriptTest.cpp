@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -149,7 +151,8 @@ TEST(ShellQuote, QuotesEveryCharacterLiterally) {
 TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
   struct Case {
     std::string oldName, newName, finalName;
-    bool ownDownloadFolder;  // unpacked in a folder the updater made
+    bool ownDownloadFolder;      // unpacked in a folder the updater made
+    std::string temporary = "";  // relative to the working folder; empty: as it is
   } cases[] = {
       // The new version takes the running one's name...
       {"Tool's Kit.app", "Tool's Kit 2.app", "Tool's Kit.app", true},
@@ -157,9 +160,18 @@ TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
       {"Tool.app", "tool.APP", "tool.APP", true},
       // Only a download folder of the updater's own is removed.
       {"Tool.app", "Tool.app", "Tool.app", false},
+      // The script's path is no option to the shell that reads it.
+      {"Tool.app", "Tool.app", "Tool.app", true, "-tmp"},
   };
+  std::filesystem::path workingFolder = std::filesystem::current_path();
+  std::string temporaryFolder = SpecialFolder::Temporary()->NativePath();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.newName);
+    SCOPED_TRACE(c.newName + " " + c.temporary);
+    if (!c.temporary.empty()) {
+      std::filesystem::current_path(dir.Path());
+      std::filesystem::create_directories(c.temporary);
+      ::setenv("TMPDIR", c.temporary.c_str(), 1);
+    }
     for (const auto& item : apps->Children()) std::filesystem::remove_all(item->Path());
     for (const auto& record : {oldRecord, newRecord})
       if (record->Exists()) record->Delete();
@@ -208,6 +220,8 @@ TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
     }
     EXPECT_FALSE(oldRecord->Exists());
     EXPECT_TRUE(TestDialogs().messages.empty());
+    ::setenv("TMPDIR", temporaryFolder.c_str(), 1);
+    std::filesystem::current_path(workingFolder);
   }
 }
 
@@ -270,16 +284,17 @@ TEST_F(ReplacementScript, LogsEveryStepOfAReplacement) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(WaitForLaunch(newRecord), (std::vector<std::string>{"version 2", "--ovra-success", "1.0 beta"}));
   ASSERT_EQ(run.log.size(), 9u);
-  // The old bundle is moved aside as Tool, a hyphen, a 14-digit time stamp and .app.
+  // The old bundle is moved aside as Tool, a hyphen, a 14-digit time stamp and
+  // .app, once the new one stands beside it.
   std::smatch renamed;
-  ASSERT_TRUE(std::regex_match(run.log[1], renamed,
+  ASSERT_TRUE(std::regex_match(run.log[3], renamed,
                                std::regex("Renaming old application Tool\\.app to (Tool-[0-9]{14}\\.app)")))
-      << run.log[1];
+      << run.log[3];
   std::vector<std::string> expected = {
       "STARTING UPDATE OF Tool.app",
-      run.log[1],
-      "...confirmed",
       "Moving new application " + newBundle->NativePath() + " to folder " + apps->NativePath(),
+      "...confirmed",
+      run.log[3],
       "...confirmed",
       "Removing old application " + renamed[1].str(),
       "Starting new application at " + apps->NativePath() + "/Tool.app",
@@ -304,36 +319,69 @@ TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
                                   .TempFolder = tempFolder,
                                   .MarkerFile = dir.Child("marker"),
                                   .DownloadFolder = downloads};
+  std::string moving = "Moving new application " + values.NewBundle->NativePath() + " to folder " + apps->NativePath();
+  std::string startingOld = "Starting old application at " + apps->NativePath() + "/Tool.app";
 
-  // The new bundle cannot be moved in: the old one is put back and started.
+  // The new bundle cannot be moved in: the old one, never touched, is started.
   ScriptRun run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
   EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
   EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
   EXPECT_EQ(Label(oldBundle), "version 1");
   EXPECT_TRUE(tempFolder->Child("ovra_updater.sh")->Exists()) << "the script's folder stays";
-  ASSERT_GE(run.log.size(), 5u);
-  EXPECT_EQ(run.log[0], "STARTING UPDATE OF Tool.app");
-  EXPECT_TRUE(run.log[1].starts_with("Renaming old application Tool.app to Tool-")) << run.log[1];
-  EXPECT_EQ(run.log[2], "...confirmed");
-  EXPECT_EQ(run.log[3],
-            "Moving new application " + values.NewBundle->NativePath() + " to folder " + apps->NativePath());
-  EXPECT_EQ(std::vector<std::string>(run.log.begin() + 4, run.log.end()),
-            (std::vector<std::string>{"Could not move in new application",
-                                      "Attempting to restore old application and launch it"}));
+  EXPECT_EQ(run.log, (std::vector<std::string>{"STARTING UPDATE OF Tool.app", moving,
+                                               "Could not move in new application", startingOld}));
 
-  // The old bundle cannot be moved aside: nothing changes, nothing starts.
-  oldRecord->Delete();
-  values.Bundle = apps->Child("Missing.app");
-  run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
-  ASSERT_EQ(run.log.size(), 3u);
-  EXPECT_TRUE(run.log[2].starts_with("Could not rename old application to " + apps->NativePath() + "/Missing-"))
-      << run.log[2];
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_FALSE(oldRecord->Exists());
-  EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+  // The old bundle cannot be moved aside: the new one goes again, and the
+  // old one, where it is, is started.
+  struct Case {
+    std::string name;
+    std::function<void()> prepare;  // what keeps the old bundle in place
+    FolderItemPtr bundle;
+  } cases[] = {
+      {"no old bundle", [] {}, apps->Child("Missing.app")},
+      // Every time stamp the script can give it in the next half minute.
+      {"its new name taken",
+       [&] {
+         auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+         for (int second = 0; second < 30; ++second) {
+           std::time_t stamp = now + second;
+           char digits[16];
+           std::strftime(digits, sizeof digits, "%Y%m%d%H%M%S", std::localtime(&stamp));
+           WriteFile(MakeFolder("Applications/Tool-" + std::string(digits) + ".app")->Child("taken"), "");
+         }
+       },
+       oldBundle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (oldRecord->Exists()) oldRecord->Delete();
+    c.prepare();
+    auto before = Names(apps);
+    values.Bundle = c.bundle;
+    values.NewBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+    run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
+    ASSERT_EQ(run.log.size(), 6u);
+    EXPECT_TRUE(run.log[3].starts_with("Renaming old application " + c.bundle->Name())) << run.log[3];
+    EXPECT_TRUE(run.log[4].starts_with("Could not rename old application to " + apps->NativePath() + "/" +
+                                       c.bundle->Name().substr(0, c.bundle->Name().size() - 4) + "-"))
+        << run.log[4];
+    EXPECT_EQ(run.log[5], "Starting old application at " + c.bundle->NativePath());
+    if (c.bundle == oldBundle) {
+      EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      EXPECT_FALSE(oldRecord->Exists());
+    }
+    EXPECT_EQ(Names(apps), before) << "no copy of the new bundle stays";
+    EXPECT_EQ(Label(oldBundle), "version 1");
+    EXPECT_FALSE(newRecord->Exists());
+  }
+  for (const auto& item : apps->Children())
+    if (item->Name() != "Tool.app") std::filesystem::remove_all(item->Path());
 
-  // The new bundle moved in cannot be started: it goes back where it was
-  // unpacked before the old one is deleted, and the old one is started.
+  // The new bundle cannot be started: it goes back where it was unpacked,
+  // and the old one, never touched, is started.
+  if (oldRecord->Exists()) oldRecord->Delete();
   values.Bundle = oldBundle;
   values.NewBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
   FolderItemPtr newExecutable = values.NewBundle->Child("Contents")->Child("MacOS")->Child("tool");
@@ -345,12 +393,75 @@ TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
   EXPECT_EQ(Label(oldBundle), "version 1");
   EXPECT_EQ(Label(values.NewBundle), "version 2");
   EXPECT_TRUE(tempFolder->Child("ovra_updater.sh")->Exists()) << "the script's folder stays";
+  ASSERT_EQ(run.log.size(), 5u);
+  EXPECT_TRUE(std::regex_match(run.log[3], std::regex("New application cannot be started: " + apps->NativePath() +
+                                                      "/\\.Tool\\.app\\.new-[0-9]{14}/Contents/MacOS/tool "
+                                                      "is not an executable file")))
+      << run.log[3];
+  EXPECT_EQ(run.log[4], startingOld);
+
+  // The new bundle cannot take its place once the old one is aside: the old
+  // one goes back and is started.
+  if (oldRecord->Exists()) oldRecord->Delete();
+  values.NewBundle = MakeBundle(decompressed, "tool.APP", "tool", "version 2", newRecord);
+  WriteFile(MakeFolder("Applications/tool.APP")->Child("in the way"), "");
+  run = RunScriptFile(Ovra::BundleScript(values), tempFolder);
+  EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
+  EXPECT_EQ(Names(apps), (std::set<std::string>{"Tool.app", "tool.APP"}));
+  EXPECT_EQ(Label(oldBundle), "version 1");
   ASSERT_EQ(run.log.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(run.log.begin() + 4, run.log.end()),
-            (std::vector<std::string>{"...confirmed",
-                                      "New application cannot be started: " + apps->NativePath() +
-                                          "/Tool.app/Contents/MacOS/tool is not an executable file",
+  EXPECT_EQ(std::vector<std::string>(run.log.begin() + 5, run.log.end()),
+            (std::vector<std::string>{"Could not move in new application",
                                       "Attempting to restore old application and launch it"}));
+}
+
+// A new bundle unpacked on another file system than the application's (a
+// tmpfs temporary folder) and holding a folder nobody may write, as unzip
+// keeps it: moving it copies, and the copy's source cannot be removed.
+TEST(ReplacementScriptAcrossFileSystems, ReadOnlyFolderInTheNewBundle) {
+  struct Case {
+    std::string name;
+    bool ownDownloadFolder;  // the updater's own unpacked copy
+    bool installed;
+  } cases[] = {
+      {"own download", true, true},
+      {"another folder", false, false},
+  };
+  bool ran = RunUnprivilegedAcrossFileSystems([&](const std::string& folder, const std::string& other) {
+    FolderItemPtr base = FolderItem::FromPath(folder), elsewhere = FolderItem::FromPath(other);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      FolderItemPtr apps = base->Child("Applications-" + c.name), script = base->Child("script-" + c.name);
+      FolderItemPtr download = elsewhere->Child("download-" + c.name);
+      FolderItemPtr oldRecord = base->Child("old-" + c.name), newRecord = base->Child("new-" + c.name);
+      for (const auto& item : {apps, script, download->Child("decompressed")})
+        std::filesystem::create_directories(item->Path());
+      FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+      FolderItemPtr newBundle = MakeBundle(download->Child("decompressed"), "Tool.app", "tool", "version 2", newRecord);
+      newBundle->Child("Contents")->Child("Resources")->SetPermissions(0555);
+      ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
+                                                        .Executable = "tool",
+                                                        .Version = "1.0",
+                                                        .NewBundle = newBundle,
+                                                        .NewExecutable = "tool",
+                                                        .TempFolder = script,
+                                                        .MarkerFile = base->Child("marker"),
+                                                        .DownloadFolder = c.ownDownloadFolder ? download : nullptr}),
+                                    script);
+      std::vector<std::string> launched = c.installed ? std::vector<std::string>{"version 2", "--ovra-success", "1.0"}
+                                                      : std::vector<std::string>{"version 1", "--ovra-fail"};
+      EXPECT_EQ(WaitForLaunch(c.installed ? newRecord : oldRecord), launched);
+      EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"}) << "nothing staged stays beside it";
+      EXPECT_EQ(Label(apps->Child("Tool.app")), c.installed ? "version 2" : "version 1");
+      if (!c.installed) {
+        ASSERT_GE(run.log.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(run.log.end() - 2, run.log.end()),
+                  (std::vector<std::string>{"Could not move in new application",
+                                            "Starting old application at " + oldBundle->NativePath()}));
+      }
+    }
+  });
+  if (!ran) GTEST_SKIP() << "needs root to mount a private tmpfs and to run the script as an ordinary user";
 }
 
 // For an ordinary user the mode bits of the class the user falls in decide,
@@ -389,10 +500,11 @@ TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {
   for (int counter = 10; counter >= 1; --counter)
     expected.push_back("Checking to see if " + marker->NativePath() + " exists, " + std::to_string(counter));
   expected.push_back("ERROR: Could not update app, it never quit");
+  expected.push_back("Starting old application at " + oldBundle->NativePath());
   EXPECT_EQ(run.log, expected);
   EXPECT_GE(run.took, std::chrono::seconds(9)) << "a second between two checks";
   EXPECT_EQ(Label(apps->Child("Tool.app")), "version 1");
   EXPECT_EQ(Label(newBundle), "version 2");
-  EXPECT_FALSE(oldRecord->Exists());
+  EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
   EXPECT_FALSE(newRecord->Exists());
 }

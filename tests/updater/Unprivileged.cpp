@@ -1,6 +1,8 @@
 #include "tests/updater/Unprivileged.h"
 
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,15 +13,17 @@
 #include "tests/support/Fixtures.h"
 
 namespace {
+
 constexpr uid_t kNobody = 65534;
+
+// Mounts a tmpfs owned by nobody on other, visible to this thread alone.
+bool MountPrivateTmpfs(const std::string& other) {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", other.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m,mode=0700,uid=65534,gid=65534") == 0;
 }
 
-bool RunUnprivileged(const std::function<void(const std::string& folder)>& body) {
-  if (::geteuid() != 0) {
-    TempDir dir;
-    body(dir.Path());
-    return true;
-  }
+// other empty: no second file system.
+bool RunAsNobody(const std::string& other, const std::function<void(const std::string& folder)>& body) {
   // Under /tmp, not the tests' private temporary folder: nobody must be able
   // to reach it.
   std::string pattern = "/tmp/vantrel-unprivileged-XXXXXX";
@@ -28,10 +32,12 @@ bool RunUnprivileged(const std::function<void(const std::string& folder)>& body)
   if (!::mkdtemp(buffer.data())) return false;
   std::string folder = buffer.data();
   bool dropped = ::chown(folder.c_str(), kNobody, kNobody) == 0;
+  if (dropped && !other.empty()) dropped = std::filesystem::create_directory(folder + "/" + other);
   if (dropped) {
     std::thread worker([&] {
       // Raw system calls: the C library's wrappers would change every thread.
-      if (::syscall(SYS_setgroups, 0, nullptr) != 0 || ::syscall(SYS_setresgid, kNobody, kNobody, kNobody) != 0 ||
+      if ((!other.empty() && !MountPrivateTmpfs(folder + "/" + other)) || ::syscall(SYS_setgroups, 0, nullptr) != 0 ||
+          ::syscall(SYS_setresgid, kNobody, kNobody, kNobody) != 0 ||
           ::syscall(SYS_setresuid, kNobody, kNobody, kNobody) != 0) {
         dropped = false;
         return;
@@ -46,4 +52,21 @@ bool RunUnprivileged(const std::function<void(const std::string& folder)>& body)
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(folder, ec);
   return dropped;
+}
+
+}  // namespace
+
+bool RunUnprivileged(const std::function<void(const std::string& folder)>& body) {
+  if (::geteuid() != 0) {
+    TempDir dir;
+    body(dir.Path());
+    return true;
+  }
+  return RunAsNobody("", body);
+}
+
+bool RunUnprivilegedAcrossFileSystems(
+    const std::function<void(const std::string& folder, const std::string& other)>& body) {
+  if (::geteuid() != 0) return false;
+  return RunAsNobody("other-fs", [&](const std::string& folder) { body(folder, folder + "/other-fs"); });
 }

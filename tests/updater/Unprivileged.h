@@ -10,3 +10,10 @@
 // level), in a folder that user owns. Returns false when that cannot be
 // arranged (the caller skips the test).
 bool RunUnprivileged(const std::function<void(const std::string& folder)>& body);
+
+// As RunUnprivileged, with a second folder of that user's on a file system of
+// its own (a tmpfs, as a temporary folder often is), mounted in a mount
+// namespace private to the thread and to the processes it starts. Needs root;
+// returns false when it cannot be arranged.
+bool RunUnprivilegedAcrossFileSystems(
+    const std::function<void(const std::string& folder, const std::string& other)>& body);
