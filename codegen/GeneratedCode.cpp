@@ -215,7 +215,7 @@ std::vector<const struct_tabl*> DataColumns(const std::vector<struct_tabl>& fiel
 
 bool KeyIsRowId(const std::vector<struct_tabl>& fields) {
   const struct_tabl* key = KeyColumn(fields);
-  return key && key->rowId() && KeyColumns(fields).size() == 1;
+  return key && key->rowId();  // the table model marks a single key only
 }
 
 bool IsReservedWord(std::string_view word) { return ReservedWords().count(Lowercase(word)) > 0; }

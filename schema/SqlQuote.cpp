@@ -12,8 +12,7 @@ bool NeedsQuoting(std::string_view name) {
 }
 
 void AppendSqlQuoted(std::string& out, std::string_view text, char quote) {
-  // Whole runs between quote characters are copied at once: dumps pass every
-  // text value of a database through here.
+  // Whole runs between quote characters are copied at once.
   out += quote;
   size_t clean = 0;
   for (size_t pos = text.find(quote); pos != std::string_view::npos; pos = text.find(quote, pos + 1)) {

@@ -1,14 +1,12 @@
 // The packet-signing tool as a maker runs it before putting the packet on a
 // web server that runs as another user.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <vector>
 
 #include "tests/support/Fixtures.h"
 #include "tests/updater/Unprivileged.h"
@@ -21,11 +19,7 @@ namespace {
 // the tests' own temporary folder is private.
 class SharedFolder {
  public:
-  SharedFolder() {
-    std::string pattern = "/tmp/vantrel-sign-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data())) mPath = buffer.data();
+  SharedFolder() : mPath(MakeSharedScratchFolder("vantrel-sign-")) {
     std::error_code ec;
     fs::permissions(mPath, fs::perms(0755), ec);
   }

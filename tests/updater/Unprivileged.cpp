@@ -1,6 +1,7 @@
 #include "tests/updater/Unprivileged.h"
 
 #include <sched.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
@@ -11,6 +12,13 @@
 #include <vector>
 
 #include "tests/support/Fixtures.h"
+
+std::filesystem::path MakeSharedScratchFolder(const std::string& prefix) {
+  std::string pattern = std::string(P_tmpdir) + "/" + prefix + "XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  return ::mkdtemp(buffer.data()) ? std::filesystem::path(buffer.data()) : std::filesystem::path();
+}
 
 namespace {
 
@@ -24,13 +32,9 @@ bool MountPrivateTmpfs(const std::string& other) {
 
 // other empty: no second file system.
 bool RunAsNobody(const std::string& other, const std::function<void(const std::string& folder)>& body) {
-  // Under /tmp, not the tests' private temporary folder: nobody must be able
-  // to reach it.
-  std::string pattern = "/tmp/vantrel-unprivileged-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) return false;
-  std::string folder = buffer.data();
+  // Nobody must be able to reach it.
+  std::string folder = MakeSharedScratchFolder("vantrel-unprivileged-").string();
+  if (folder.empty()) return false;
   bool dropped = ::chown(folder.c_str(), kNobody, kNobody) == 0;
   if (dropped && !other.empty()) dropped = std::filesystem::create_directory(folder + "/" + other);
   if (dropped) {

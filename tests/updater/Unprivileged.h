@@ -1,7 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+
+// A fresh folder (mkdtemp) that other users can reach: the system's temporary
+// folder, not the tests' own, which is private. Empty when none could be
+// made. The caller removes it.
+std::filesystem::path MakeSharedScratchFolder(const std::string& prefix);
 
 // Runs body with a fresh folder of its own as an ordinary user. root may write
 // everything, so read-only items only show as such to another user: when the
