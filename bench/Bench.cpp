@@ -4,19 +4,7 @@
 // would pick instead, each in a process of its own, in rounds: every round
 // runs each side once, one after the other, and checks what each wrote. The
 // ratios are taken round by round and printed with the targets, which are
-// judged at every size. Options (besides Google Benchmark's --benchmark_*
-// flags):
-//   --rows=N          rows of the largest wide table (1000000)
-//   --small-rows=N    rows of the smallest (100000; 0: none); every power of
-//                     ten between the two is run too, for memory flatness
-//   --runs=N          rounds of every export and size (5)
-//   --tables=N --columns=N   schema of the class generator (500 x 40)
-//   --codegen-sizes=TxC,...  further schemas for the linearity check
-//   --seed=N          seed of the generated data (1)
-//   --data-dir=DIR    where the databases and outputs go (beside the harness)
-//   --keep-output     keep the files written by the last run of every side
-// The rounds of all exports and sizes are interleaved in random order unless
-// --benchmark_enable_random_interleaving=false is given.
+// judged at every size. The options and targets: kUsage, --help.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,6 +25,26 @@
 #include "bench/Sides.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: vantrel_bench [OPTION]... [--benchmark_*...]\n"
+    "Runs every export beside its floor and its peer, in rounds, and judges the targets.\n"
+    "\n"
+    "  --rows=N                rows of the largest wide table (1000000)\n"
+    "  --small-rows=N          rows of the smallest (100000; 0: none); every power of\n"
+    "                          ten between the two is run too, for memory flatness\n"
+    "  --runs=N                rounds of every export and size (5)\n"
+    "  --tables=N --columns=N  schema of the class generator (500 x 40)\n"
+    "  --codegen-sizes=TxC,... further schemas for the linearity check (250x40,1000x40,500x80)\n"
+    "  --seed=N                seed of the generated data (1)\n"
+    "  --data-dir=DIR          where the databases and outputs go (data/ beside the harness)\n"
+    "  --keep-output           keep the files written by the last run of every side\n"
+    "  --help                  this text\n"
+    "Google Benchmark's --benchmark_* flags are passed on; the rounds of all exports and\n"
+    "sizes are interleaved in random order unless\n"
+    "--benchmark_enable_random_interleaving=false is given.\n"
+    "\n"
+    "Targets, each judged at every size run:\n";
 
 struct Options {
   long long rows = 1000000;
@@ -87,7 +95,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (key == "--keep-output")
       options.keepOutput = true;
     else
-      throw std::invalid_argument("unknown option " + arg + " (see the head of bench/Bench.cpp)");
+      throw std::invalid_argument("unknown option " + arg + " (see --help)");
   }
   return options;
 }
@@ -213,6 +221,11 @@ std::string DatabaseNote(const Options& options, const std::vector<long long>& s
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::printf("%s%s", kUsage, bench::TargetsText().c_str());
+      return 0;
+    }
   // Rounds of all exports are interleaved by default: on a shared machine
   // the load changes over minutes, and back-to-back rounds of one export
   // would put that change into its figures.

@@ -96,6 +96,31 @@ const std::vector<ExportTargets>& Exports() {
   return exports;
 }
 
+std::string TargetsText() {
+  std::string text;
+  char line[256];
+  for (const ExportTargets& ex : Exports()) {
+    std::snprintf(line, sizeof line, "  %-10s at most %.2f x the %s", ex.label.c_str(), ex.floorTarget,
+                  ex.floorLabel.c_str());
+    text += line;
+    if (!ex.peerLabel.empty()) {
+      std::snprintf(line, sizeof line, ", at most %.2f x %s", ex.peerTarget, ex.peerLabel.c_str());
+      text += line;
+    }
+    text += ";\n";
+    std::snprintf(line, sizeof line,
+                  "  %-10s peak memory below %.0f MB; highest and lowest peak of the sizes within %.0f MB\n", "",
+                  kMaximumPeakMb, kMaximumPeakSpreadMb);
+    text += line;
+  }
+  std::snprintf(line, sizeof line,
+                "  %-10s the --tables x --columns schema in under %.0f s; its time per column grows\n"
+                "  %-10s at most %.1f x from the fewest columns to the most (--codegen-sizes)\n",
+                "generator", kMaximumCodegenSeconds, "", kMaximumPerColumnGrowth);
+  text += line;
+  return text;
+}
+
 std::string SummaryReporter::Name(const std::string& exportKind, long long size) {
   return exportKind + "/" + std::to_string(size);
 }

@@ -23,6 +23,8 @@ struct ExportTargets {
   double peerTarget;
 };
 const std::vector<ExportTargets>& Exports();
+// Every target the summary judges, one line each, for --help.
+std::string TargetsText();
 
 // One export at one size: every round runs each side once, one after the
 // other, so a ratio of two sides compares runs under the same load.

@@ -10,9 +10,12 @@
 # (archives, pictures) are served under /vantrel/ beside the packet.
 #
 # --background starts the server detached from the terminal, unless a server
-# already answers on the port, and returns once it serves; it then runs until
-# it is killed. `make run` starts it this way with a packet that offers
-# nothing newer.
+# already answers on the port, and returns once it serves, printing the PID
+# that stops it (`kill PID`); `make run` starts it this way with a packet that
+# offers nothing newer.
+#
+# The sample packet offers a version 99.0 to show the update window; its
+# archive is not served, so "Install Update" ends in "An error has occurred.".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 port=${VANTREL_DEV_UPDATE_PORT:-47321}
@@ -41,4 +44,12 @@ if [ $# -ge 2 ]; then cp -R -- "$2"/. "$root/vantrel/"; fi
 "$here/sign-update-packet.sh" "$body" "$here/dev-keys/dev-private.pem" "$root/vantrel/UpdateInformation.html"
 echo "Serving http://127.0.0.1:$port/vantrel/UpdateInformation.html"
 cd "$root"
-python3 -m http.server --bind 127.0.0.1 "$port"
+# The HTTP server is this script's child: whatever ends the script (Ctrl-C,
+# kill of its PID) stops the server, so no server outlives its deleted folder.
+python3 -m http.server --bind 127.0.0.1 "$port" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf -- "$root"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+wait "$server"
