@@ -150,8 +150,9 @@ namespace {
 
 // Evaluates the string expression of a generated `sql` line: literals with
 // doubled quotes, joined by " + " with Chr(n) pieces; Str(...) stands for a
-// key value of 1.
-std::string EvaluateSqlExpression(std::string_view expression) {
+// key value of 1; `sql` and `sql.Mid(2)` for the text built so far, whole
+// and from its second character.
+std::string EvaluateSqlExpression(std::string_view expression, const std::string& sqlSoFar) {
   std::string result;
   size_t i = 0;
   while (i < expression.size()) {
@@ -178,6 +179,12 @@ std::string EvaluateSqlExpression(std::string_view expression) {
     } else if (expression.substr(i, 4) == "Str(") {
       result += "1";
       i = expression.find(')', i) + 1;
+    } else if (expression.substr(i, 10) == "sql.Mid(2)") {
+      result += sqlSoFar.substr(1);
+      i += 10;
+    } else if (expression.substr(i, 3) == "sql") {
+      result += sqlSoFar;
+      i += 3;
     } else {
       ADD_FAILURE() << "unexpected text in " << expression;
       break;
@@ -202,12 +209,15 @@ TEST_F(GeneratorTest, GeneratedSqlIsValidForAnyName) {
   sqlite3* handle = nullptr;
   ASSERT_EQ(sqlite3_open_v2(file->NativePath().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   int statements = 0;
+  // The update's set list is built piece by piece: here with every column.
+  std::string sql;
   for (const std::string& line : parsed.Texts("SourceLine")) {
     std::string_view expression;
     if (line.rfind("sql = ", 0) == 0) expression = std::string_view(line).substr(6);
     if (line.rfind("dim sql As String = ", 0) == 0) expression = std::string_view(line).substr(20);
     if (expression.empty()) continue;
-    std::string sql = EvaluateSqlExpression(expression);
+    sql = EvaluateSqlExpression(expression, sql);
+    if (expression == "\"\"" || expression.rfind("sql + ", 0) == 0) continue;
     sqlite3_stmt* statement = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
         << sql << ": " << sqlite3_errmsg(handle);
@@ -215,9 +225,11 @@ TEST_F(GeneratorTest, GeneratedSqlIsValidForAnyName) {
     ++statements;
   }
   sqlite3_close(handle);
-  // Per keyed table a select, an update (none for the key-only one) and an
-  // insert; the table without key has only its insert.
-  EXPECT_EQ(statements, 3 + 2 + 1 + 3);
+  // Per table with a row-id key the select of loadData and the one that
+  // tells whether the row exists, an update (none for the key-only one) and
+  // an insert with and one without the key; the table without key has only
+  // its insert.
+  EXPECT_EQ(statements, 5 + 4 + 1 + 5);
 }
 
 TEST(GeneratedIdentifiers, MapNamesToIdentifiersOfTheLanguage) {
