@@ -373,7 +373,8 @@ TEST_F(GeneratedClassesTest, OneChangedPropertyChangesThatValueAlone) {
         object->Call("SaveData");
         EXPECT_FALSE(object->DatabaseError());
         const auto after = run->Cells();
-        EXPECT_EQ(Changed(before, after), std::vector<std::string>{std::to_string(row) + "." + std::to_string(position)})
+        EXPECT_EQ(Changed(before, after),
+                  std::vector<std::string>{std::to_string(row) + "." + std::to_string(position)})
             << run->Property(column) << " of row " << row;
         // A BLOB column keeps its storage class.
         if (column->declaredType() == "BLOB") {
