@@ -447,3 +447,39 @@ TEST_F(GeneratorTest, ARowIdInsertThatFailsLeavesTheKeyZero) {
   for (const std::string& failure : failures) ADD_FAILURE() << failure;
   sqlite3_close(db);
 }
+
+TEST_F(GeneratorTest, ALoadedObjectSavedUnderAnotherKeyWritesAllOfThatRow) {
+  Open("shifts.db",
+       "create table shifts(slot INT, day DATE, who TEXT, note TEXT, primary key (slot, day));"
+       "insert into shifts values (1, '2020-01-01', 'a', 'first'), (1, '2020-01-02', 'b', NULL);");
+  std::vector<GeneratedClass> classes = ReadClasses(Generate());
+  ASSERT_EQ(classes.size(), 1u);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file->NativePath().c_str(), &db), SQLITE_OK);
+  std::vector<std::string> failures;
+  GeneratedObject object(classes[0], db, failures);
+  object.Assign("day", ProgramValue::Str("2020-01-01 00:00:00"));
+  object.Assign("slot", ProgramValue::Int(1));
+  ASSERT_EQ(object.Get("who"), ProgramValue::Str("a"));
+  // The day is no key property: changing it loads nothing, and the object
+  // now names the other row, which gets what the object holds.
+  object.Assign("day", ProgramValue::Str("2020-01-02 00:00:00"));
+  object.Call("SaveData");
+  EXPECT_FALSE(object.DatabaseError());
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "select day, who, note from shifts order by day", -1, &statement, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> rows;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    std::string row;
+    for (int c = 0; c < 3; ++c) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+      row += std::string(text ? text : "NULL") + (c < 2 ? "," : "");
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(statement);
+  EXPECT_EQ(rows, (std::vector<std::string>{"2020-01-01,a,first", "2020-01-02,a,first"}));
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+  sqlite3_close(db);
+}

@@ -34,9 +34,10 @@ TEST_F(GeneratorTest, TheInterpreterRefusesWhatTheCompilerWould) {
   const std::string document = Generate();
   const std::string lastIdHeader = "<SourceLine>Function lastID() As Int64</SourceLine>";
   const std::string lastIdEnd = "<SourceLine>End Function</SourceLine>";
-  const std::string subLastId = Replaced(Replaced(Replaced(document, lastIdHeader, "<SourceLine>Sub lastID()</SourceLine>"),
-                                                  lastIdEnd, "<SourceLine>End Sub</SourceLine>"),
-                                         "<ItemResult>Int64</ItemResult>", "<ItemResult></ItemResult>");
+  const std::string subLastId =
+      Replaced(Replaced(Replaced(document, lastIdHeader, "<SourceLine>Sub lastID()</SourceLine>"), lastIdEnd,
+                        "<SourceLine>End Sub</SourceLine>"),
+               "<ItemResult>Int64</ItemResult>", "<ItemResult></ItemResult>");
   struct Case {
     const char* what;
     std::string document;
@@ -51,7 +52,8 @@ TEST_F(GeneratorTest, TheInterpreterRefusesWhatTheCompilerWould) {
        "lastID is declared \"Sub lastID\"", ""},
       {"a Function closed as a Sub", Replaced(document, lastIdEnd, "<SourceLine>End Sub</SourceLine>"),
        "lastID ends with \"End Sub\"", ""},
-      {"no parentheses", Replaced(document, "<SourceLine>Sub loadData()</SourceLine>", "<SourceLine>Sub loadData</SourceLine>"),
+      {"no parentheses",
+       Replaced(document, "<SourceLine>Sub loadData()</SourceLine>", "<SourceLine>Sub loadData</SourceLine>"),
        "loadData is declared \"Sub loadData\"", ""},
       {"parameters in parentheses",
        Replaced(document, "<ItemParams>db As SQLiteDatabase</ItemParams>",
