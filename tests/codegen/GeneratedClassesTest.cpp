@@ -168,6 +168,19 @@ class TableRun {
     return rows;
   }
   std::string FileBytes() const { return ReadFile(mCopy); }
+  // What another program may do meanwhile: set one value of the row at
+  // this position (in key order) to NULL.
+  void SetNull(size_t row, const ROVoriZivu::struct_tabl* column) {
+    std::string keyList;
+    for (const auto* key : keys) keyList += (keyList.empty() ? "" : ", ") + Quoted(key->fieldName());
+    const std::string table = Quoted(mTable.TableName);
+    const std::string sql = "update " + table + " set " + Quoted(column->fieldName()) + " = NULL where (" + keyList +
+                            ") = (select " + keyList + " from " + table + OrderByKey() + " limit 1 offset " +
+                            std::to_string(row) + ")";
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << sql << ": " << error;
+    sqlite3_free(error);
+  }
 
   sqlite3* db = nullptr;
   std::vector<std::string> failures;
@@ -380,14 +393,17 @@ TEST_F(GeneratedClassesTest, OneChangedPropertyChangesThatValueAlone) {
         if (column->declaredType() == "BLOB") {
           EXPECT_EQ(after.at(row).at(position).substr(0, 2), "4:");
         }
-        // What the save wrote is what the object now holds as stored: a
-        // change of another property writes that one alone.
+        // What the save wrote is what the object now holds as stored: when
+        // another program has changed that value meanwhile, a change of
+        // another property writes that one alone.
         const auto* other = run->data.front() == column ? run->data.back() : run->data.front();
         if (other == column) continue;
         const size_t otherPosition = static_cast<size_t>(other - ROVoriZivu::tabls[t]->Fields.data());
+        run->SetNull(row, column);
+        const auto meanwhile = run->Cells();
         object->Assign(run->Property(other), TestValue(other->fieldType(), ++seed));
         object->Call("SaveData");
-        EXPECT_EQ(Changed(after, run->Cells()),
+        EXPECT_EQ(Changed(meanwhile, run->Cells()),
                   std::vector<std::string>{std::to_string(row) + "." + std::to_string(otherPosition)});
       }
     }
@@ -413,9 +429,14 @@ TEST_F(GeneratedClassesTest, ANewRowWithAChosenRowIdKeyIsInserted) {
     EXPECT_EQ(Minus(after, before)[0].find("1:" + std::to_string(5000 + t) + "|") != std::string::npos, true)
         << Minus(after, before)[0];
     EXPECT_EQ(fresh->Get("m" + key), ProgramValue::Int(5000 + static_cast<int64_t>(t)));
-    // The row it inserted is the row it holds: saved again, nothing changes.
+    // The row it inserted is the row it holds: saved again, it writes
+    // nothing, not even over what another program changed meanwhile.
+    if (run->data.empty()) continue;
+    run->SetNull(run->Cells().size() - 1, run->data.front());  // the highest key is the chosen one
+    const auto meanwhile = run->Cells();
     const std::string bytes = run->FileBytes();
     fresh->Call("SaveData");
+    EXPECT_EQ(run->Cells(), meanwhile);
     EXPECT_TRUE(run->FileBytes() == bytes);
   }
 }
