@@ -290,18 +290,21 @@ TEST_F(GeneratorTest, KeyPositionsAndTheRowIdAsSQLiteDecidesIt) {
     }
     keys[table->TableName] = described;
   }
-  EXPECT_EQ(keys["customers"], "CustomerID:1 ");
-  EXPECT_EQ(keys["codes"], "code:1 ");
-  EXPECT_EQ(keys["Order Details"], "id:1:rowid ");
-  EXPECT_EQ(keys["grid"], "z:3 x:1 y:2 ");
-  EXPECT_EQ(keys["kv"], "k:1 ");
-  EXPECT_EQ(keys["later"], "the key:1 ");
-  EXPECT_EQ(keys["quirk"], "id:1 ");
-  EXPECT_EQ(keys["Order_Details"], "e:1:rowid ");
-  EXPECT_EQ(keys["select"], "");
-  EXPECT_EQ(keys["vault"], "id:1:rowid ");
-  EXPECT_EQ(keys["holidays"], "day:1 ");
-  EXPECT_EQ(keys["shifts"], "slot:1 day:2 ");
+  const std::pair<const char*, const char*> expected[] = {
+      {"customers", "CustomerID:1 "},
+      {"codes", "code:1 "},
+      {"Order Details", "id:1:rowid "},
+      {"grid", "z:3 x:1 y:2 "},
+      {"kv", "k:1 "},
+      {"later", "the key:1 "},
+      {"quirk", "id:1 "},
+      {"Order_Details", "e:1:rowid "},
+      {"select", ""},
+      {"vault", "id:1:rowid "},
+      {"holidays", "day:1 "},
+      {"shifts", "slot:1 day:2 "},
+  };
+  for (const auto& [table, described] : expected) EXPECT_EQ(keys[table], described) << table;
 }
 
 TEST_F(GeneratedClassesTest, ReadAndWriteExactlyTheirRow) {
@@ -441,66 +444,51 @@ TEST_F(GeneratedClassesTest, ANewRowWithAChosenRowIdKeyIsInserted) {
   }
 }
 
-TEST_F(GeneratorTest, ARowIdInsertThatFailsLeavesTheKeyZero) {
-  Open("required.db", "create table required(id INTEGER primary key, amount DOUBLE not null, label TEXT);");
-  std::vector<GeneratedClass> classes = ReadClasses(Generate());
-  ASSERT_EQ(classes.size(), 1u);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file->NativePath().c_str(), &db), SQLITE_OK);
-  std::vector<std::string> failures;
-  GeneratedObject first(classes[0], db, failures);
-  first.Assign("amount", ProgramValue::Real(1.5));
-  first.Call("SaveData");
-  EXPECT_EQ(first.Get("mid"), ProgramValue::Int(1));
+// The one table of a database built for a single case, run as above.
+class OneTableTest : public GeneratorTest {
+ protected:
+  void Build(const std::string& sql) {
+    Open("one.db", sql);
+    classes = ReadClasses(Generate());
+    ASSERT_EQ(classes.size(), 1u);
+    run = std::make_unique<TableRun>(classes[0], *ROVoriZivu::tabls[0], file, dir.Child("copy.db"));
+  }
+  std::vector<GeneratedClass> classes;
+  std::unique_ptr<TableRun> run;
+};
+
+TEST_F(OneTableTest, ARowIdInsertThatFailsLeavesTheKeyZero) {
+  Build("create table required(id INTEGER primary key, amount DOUBLE not null, label TEXT);");
+  auto first = run->New();
+  first->Assign("amount", ProgramValue::Real(1.5));
+  first->Call("SaveData");
+  EXPECT_EQ(first->Get("mid"), ProgramValue::Int(1));
   // SQLite stores a NaN as NULL: the insert breaks the NOT NULL rule, and
   // the last row id is still the first object's.
-  GeneratedObject failing(classes[0], db, failures);
-  failing.Assign("amount", ProgramValue::Real(std::nan("")));
-  failing.Call("SaveData");
-  EXPECT_TRUE(failing.DatabaseError());
-  EXPECT_EQ(failing.Get("mid"), ProgramValue::Int(0));
-  EXPECT_EQ(sqlite3_last_insert_rowid(db), 1);
+  auto failing = run->New();
+  failing->Assign("amount", ProgramValue::Real(std::nan("")));
+  failing->Call("SaveData");
+  EXPECT_TRUE(failing->DatabaseError());
+  EXPECT_EQ(failing->Get("mid"), ProgramValue::Int(0));
+  EXPECT_EQ(sqlite3_last_insert_rowid(run->db), 1);
   // Mended, it saves as a new row.
-  failing.Assign("amount", ProgramValue::Real(2.5));
-  failing.Call("SaveData");
-  EXPECT_FALSE(failing.DatabaseError());
-  EXPECT_EQ(failing.Get("mid"), ProgramValue::Int(2));
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
-  sqlite3_close(db);
+  failing->Assign("amount", ProgramValue::Real(2.5));
+  failing->Call("SaveData");
+  EXPECT_FALSE(failing->DatabaseError());
+  EXPECT_EQ(failing->Get("mid"), ProgramValue::Int(2));
 }
 
-TEST_F(GeneratorTest, ALoadedObjectSavedUnderAnotherKeyWritesAllOfThatRow) {
-  Open("shifts.db",
-       "create table shifts(slot INT, day DATE, who TEXT, note TEXT, primary key (slot, day));"
-       "insert into shifts values (1, '2020-01-01', 'a', 'first'), (1, '2020-01-02', 'b', NULL);");
-  std::vector<GeneratedClass> classes = ReadClasses(Generate());
-  ASSERT_EQ(classes.size(), 1u);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file->NativePath().c_str(), &db), SQLITE_OK);
-  std::vector<std::string> failures;
-  GeneratedObject object(classes[0], db, failures);
-  object.Assign("day", ProgramValue::Str("2020-01-01 00:00:00"));
-  object.Assign("slot", ProgramValue::Int(1));
-  ASSERT_EQ(object.Get("who"), ProgramValue::Str("a"));
+TEST_F(OneTableTest, ALoadedObjectSavedUnderAnotherKeyWritesAllOfThatRow) {
+  Build(
+      "create table shifts(slot INT, day DATE, who TEXT, note TEXT, primary key (slot, day));"
+      "insert into shifts values (1, '2020-01-01', 'a', 'first'), (1, '2020-01-02', 'b', NULL);");
+  auto object = run->Load({ProgramValue::Int(1), ProgramValue::Str("2020-01-01 00:00:00")});
+  ASSERT_EQ(object->Get("who"), ProgramValue::Str("a"));
   // The day is no key property: changing it loads nothing, and the object
   // now names the other row, which gets what the object holds.
-  object.Assign("day", ProgramValue::Str("2020-01-02 00:00:00"));
-  object.Call("SaveData");
-  EXPECT_FALSE(object.DatabaseError());
-  sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "select day, who, note from shifts order by day", -1, &statement, nullptr),
-            SQLITE_OK);
-  std::vector<std::string> rows;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    std::string row;
-    for (int c = 0; c < 3; ++c) {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-      row += std::string(text ? text : "NULL") + (c < 2 ? "," : "");
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(statement);
-  EXPECT_EQ(rows, (std::vector<std::string>{"2020-01-01,a,first", "2020-01-02,a,first"}));
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
-  sqlite3_close(db);
+  object->Assign("day", ProgramValue::Str("2020-01-02 00:00:00"));
+  object->Call("SaveData");
+  EXPECT_FALSE(object->DatabaseError());
+  EXPECT_EQ(run->Cells(), (std::vector<std::vector<std::string>>{{"1:1", "3:2020-01-01", "3:a", "3:first"},
+                                                                 {"1:1", "3:2020-01-02", "3:a", "3:first"}}));
 }
