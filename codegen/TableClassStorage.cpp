@@ -55,8 +55,9 @@ void AppendBinds(std::string& body, size_t first, const Columns& columns, const 
   }
 }
 
-// The parameter bound at `index`: "?" in statements bound in the order they
-// name their parameters, "?" + its number in those whose set list varies.
+// The parameter bound at `index`: "?" in the selects, bound in the order
+// they name their parameters; "?" + its number in the update, whose set
+// list varies, and in the inserts, which share its binds.
 std::string Parameter(bool numbered, size_t index) {
   return numbered ? "?" + Str(static_cast<int64_t>(index + 1)) : "?";
 }
