@@ -33,6 +33,7 @@ void GenerateSourceCode() {
     c->ClassName = classNames.Take(table->TableName);
     AddProp_intDB(*c);
     AddProp_All(*c, table->Fields);
+    AddProp_Loaded(*c, table->Fields);
     AddMeth_Constructor(*c, table->Fields);
     AddMeth_LoadData(*c, table->Fields, table->TableName);
     AddMeth_SaveData(*c, table->Fields, table->TableName);

@@ -122,11 +122,13 @@ const std::unordered_set<std::string>& ReservedWords() {
              // The language's own types: a member of that name does not compile.
              "auto",
              "boolean",
+             "cfstringref",
              "color",
              "cstring",
              "int8",
              "int16",
              "int32",
+             "ostype",
              "pstring",
              "ptr",
              "single",
@@ -137,6 +139,7 @@ const std::unordered_set<std::string>& ReservedWords() {
              "uint64",
              "uinteger",
              "variant",
+             "windowptr",
              "wstring",
              // Named by generated code.
              "string",
@@ -172,6 +175,18 @@ const TypeEntry& TypeOf(std::string_view typeWord) {
 std::string BindValue(const std::string& name, std::string_view typeWord) {
   if (TypeOf(typeWord).word == "DATE") return name + ".SQLDateTime";
   return name;
+}
+
+std::string_view BindType(const struct_tabl& column) {
+  // SQLite's own rule for a BLOB column; an undeclared type, which it also
+  // counts, mostly holds text.
+  if (Uppercase(column.declaredType()).find("BLOB") != std::string::npos) return "SQLitePreparedStatement.SQLITE_BLOB";
+  return TypeOf(column.fieldType()).bindType;
+}
+
+std::string_view LoadedValueType(std::string_view typeWord) {
+  const TypeEntry& type = TypeOf(typeWord);
+  return type.word == "DATE" ? "String" : type.propertyType;
 }
 
 const struct_tabl* KeyColumn(const std::vector<struct_tabl>& fields) {
@@ -274,16 +289,38 @@ std::string IdentifierTable::TakeWithBacking(std::string_view name) {
   return Unique(base, "m");
 }
 
-std::vector<std::string> MemberNames(const std::vector<struct_tabl>& fields) {
-  // The members, parameters and locals that every generated class has.
-  IdentifierTable table(
+namespace {
+
+// The members, parameters and locals that every generated class has.
+IdentifierTable ClassScope() {
+  return IdentifierTable(
       {"intDB", "Constructor", "loadData", "SaveData", "lastID", "db", "rs", "sql", "ps", "value", "ret"});
+}
+
+std::vector<std::string> TakeColumnNames(IdentifierTable& table, const std::vector<struct_tabl>& fields) {
   std::vector<std::string> names;
   names.reserve(fields.size());
   for (const auto& field : fields) {
     bool key = !TextEquals(field.primary(), "N");
     names.push_back(key ? table.TakeWithBacking(field.fieldName()) : table.Take(field.fieldName()));
   }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> MemberNames(const std::vector<struct_tabl>& fields) {
+  IdentifierTable table = ClassScope();
+  return TakeColumnNames(table, fields);
+}
+
+LoadedNames LoadedMemberNames(const std::vector<struct_tabl>& fields) {
+  IdentifierTable table = ClassScope();
+  const std::vector<std::string> columns = TakeColumnNames(table, fields);
+  LoadedNames names;
+  names.flag = table.Take("mLoaded");
+  names.values.reserve(fields.size());
+  for (const std::string& column : columns) names.values.push_back(table.Take("mLoaded_" + column));
   return names;
 }
 

@@ -26,8 +26,15 @@ struct TypeEntry {
 // The entry of a type word (first match in table order; a word outside the
 // five, which the table model never gives, counts as "TEXT").
 const TypeEntry& TypeOf(std::string_view typeWord);
-// The value a property holds for the prepared statement of SaveData.
+// The value a property holds for the prepared statement of SaveData; also
+// what a loaded value is kept as (a Date object can change in place).
 std::string BindValue(const std::string& name, std::string_view typeWord);
+// The prepared statement's type constant for a column: its type word's, but
+// BLOB for a column declared BLOB (its property is a String), so the bytes
+// are stored as a BLOB and a STRICT table accepts them.
+std::string_view BindType(const struct_tabl& column);
+// The type of the hidden member that keeps a column's loaded value.
+std::string_view LoadedValueType(std::string_view typeWord);
 
 // The key column is the first column marked "Y"; nil when there is none.
 const struct_tabl* KeyColumn(const std::vector<struct_tabl>& fields);
@@ -77,6 +84,15 @@ std::string Identifier(std::string_view name);
 // The property name of every column of a table, in the order of `fields`;
 // the key column's backing field is "m" + its name.
 std::vector<std::string> MemberNames(const std::vector<struct_tabl>& fields);
+// The hidden members that remember a row as loaded or last saved: whether
+// the object holds such a row, and the value of each column, in the order of
+// `fields`. Taken after the column names, so they never change a column's
+// identifier.
+struct LoadedNames {
+  std::string flag;
+  std::vector<std::string> values;
+};
+LoadedNames LoadedMemberNames(const std::vector<struct_tabl>& fields);
 
 // Text to stand inside a string literal of the generated language: a double
 // quote is doubled, and a control character (which a literal cannot hold and

@@ -55,6 +55,8 @@ void RBContainer::Property_InitialValue(const std::string& value) { Properties.L
 
 void RBContainer::Property_Style(int64_t scope) { Properties.Last().PropertyStyle = scope; }
 
+void RBContainer::Property_InView(bool value) { Properties.Last().InView = value; }
+
 void RBContainer::Constant_New(const std::string& name, int64_t type, const std::string& value) {
   RBConstant& constant = Constants.New();
   constant.ConstantName = name;
@@ -77,7 +79,9 @@ void RBContainer::AppendPropertyDeclarations(std::string& out) const {
 }
 
 void RBContainer::AppendPropertyViews(std::string& out) const {
-  AppendEach(out, Properties, [](const RBProperty& p, std::string& o) { p.AppendViewCode(o); });
+  AppendEach(out, Properties, [](const RBProperty& p, std::string& o) {
+    if (p.InView) p.AppendViewCode(o);
+  });
 }
 
 void RBContainer::AppendConstants(std::string& out) const {

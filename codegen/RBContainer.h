@@ -31,6 +31,9 @@ class RBContainer {
   void Property_InitialValue(const std::string& value);
   // The scope code is kept as given; the property maps it when it renders.
   void Property_Style(int64_t scope);
+  // False leaves the property out of the view entries: a member the
+  // generated code keeps for itself.
+  void Property_InView(bool value);
 
   void Constant_New(const std::string& name, int64_t type, const std::string& value);
   void Structure_New(const std::string& name);
@@ -45,6 +48,7 @@ class RBContainer {
   void AppendMethods(std::string& out) const;
   // Plain properties first, then the computed ones, each in creation order.
   void AppendPropertyDeclarations(std::string& out) const;
+  // The view entries of the properties in view, in creation order.
   void AppendPropertyViews(std::string& out) const;
   void AppendConstants(std::string& out) const;
   void AppendStructures(std::string& out) const;

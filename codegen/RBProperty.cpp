@@ -66,6 +66,7 @@ void RBProperty::Reset() {
   InitialValue.clear();
   PropertyStyle = -1;
   Visible = false;
+  InView = true;
   SetAccessor.clear();
   GetAccessor.clear();
 }

@@ -21,6 +21,7 @@ class RBProperty {
   std::string InitialValue;  // empty means none
   int64_t PropertyStyle;     // the scope code of a plain property
   bool Visible;              // whether the view entry says visible
+  bool InView;               // whether the container lists a view entry at all
   std::string SetAccessor;   // empty means the default body
   std::string GetAccessor;   // empty means the default body
 

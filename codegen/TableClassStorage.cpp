@@ -22,158 +22,225 @@ void Line(std::string& body, std::initializer_list<std::string_view> parts) {
 }
 
 // The identifiers generated code reads a table's columns from: each
-// column's property, and for the key column its backing field.
+// column's property, for the key column its backing field, and the hidden
+// members that remember the row as loaded or last saved.
 class ColumnValues {
  public:
-  explicit ColumnValues(const std::vector<struct_tabl>& fields) : mFields(fields), mNames(MemberNames(fields)) {}
-  const std::string& Property(const struct_tabl* column) const { return mNames[column - mFields.data()]; }
+  explicit ColumnValues(const std::vector<struct_tabl>& fields)
+      : mFields(fields), mNames(MemberNames(fields)), mLoaded(LoadedMemberNames(fields)) {}
+  const std::string& Property(const struct_tabl* column) const { return mNames[Index(column)]; }
   std::string Value(const struct_tabl* column) const {
     return TextEquals(column->primary(), "Y") ? "m" + Property(column) : Property(column);
   }
+  // What is compared with, and kept as, the loaded value.
+  std::string Current(const struct_tabl* column) const { return BindValue(Value(column), column->fieldType()); }
+  const std::string& Loaded(const struct_tabl* column) const { return mLoaded.values[Index(column)]; }
+  const std::string& LoadedFlag() const { return mLoaded.flag; }
 
  private:
+  size_t Index(const struct_tabl* column) const { return static_cast<size_t>(column - mFields.data()); }
+
   const std::vector<struct_tabl>& mFields;
   std::vector<std::string> mNames;
+  LoadedNames mLoaded;
 };
 
 // Binds the columns' values to the parameters from `first` on, in order.
 void AppendBinds(std::string& body, size_t first, const Columns& columns, const ColumnValues& values) {
   for (size_t i = 0; i < columns.size(); ++i) {
     std::string position = Str(static_cast<int64_t>(first + i));
-    std::string_view typeWord = columns[i]->fieldType();
-    Line(body, {"ps.BindType(", position, ", ", TypeOf(typeWord).bindType, ")"});
-    Line(body, {"ps.Bind(", position, ", ", BindValue(values.Value(columns[i]), typeWord), ")"});
+    Line(body, {"ps.BindType(", position, ", ", BindType(*columns[i]), ")"});
+    Line(body, {"ps.Bind(", position, ", ", values.Current(columns[i]), ")"});
     YieldToEventLoop();
   }
 }
 
-// "K = ? and K2 = ?": the row of these key values.
-std::string KeyCondition(const Columns& keys) {
+// The parameter bound at `index`: "?" in the selects, bound in the order
+// they name their parameters; "?" + its number in the update, whose set
+// list varies, and in the inserts, which share its binds.
+std::string Parameter(bool numbered, size_t index) {
+  return numbered ? "?" + Str(static_cast<int64_t>(index + 1)) : "?";
+}
+
+// "K = ? and K2 = ?": the row of these key values. A date is compared as
+// SQLite reads dates, so "2020-01-01" is found by the Date 2020-01-01 00:00:00.
+std::string KeyCondition(const Columns& keys, bool numbered, size_t first) {
   std::string sql;
   for (size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) sql += " and ";
-    sql += SqlNameInLiteral(keys[i]->fieldName()) + " = ?";
+    const std::string name = SqlNameInLiteral(keys[i]->fieldName());
+    const std::string parameter = Parameter(numbered, first + i);
+    if (TypeOf(keys[i]->fieldType()).word == "DATE") {
+      sql += "datetime(" + name + ") = datetime(" + parameter + ")";
+    } else {
+      sql += name + " = " + parameter;
+    }
   }
   return sql;
 }
 
-// "Insert into T(a,b) values (?,?)", or with default values when there is
+// "Insert into T(a,b) values (?1,?2)", or with default values when there is
 // no column to write.
 std::string InsertStatement(const std::string& table, const Columns& columns) {
   std::string sql = "Insert into " + SqlNameInLiteral(table);
   if (columns.empty()) return sql + " default values";
   sql += "(";
-  std::string values;
+  std::string parameters;
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) {
       sql += ",";
-      values += ",";
+      parameters += ",";
     }
     sql += SqlNameInLiteral(columns[i]->fieldName());
-    values += "?";
+    parameters += Parameter(true, i);
     YieldToEventLoop();
   }
-  return sql + ") values (" + values + ")";
+  return sql + ") values (" + parameters + ")";
 }
 
-// "Update T set a = ?, b = ? where K = ? and K2 = ?"
-std::string UpdateStatement(const std::string& table, const Columns& columns, const Columns& keys) {
-  std::string sql = "Update " + SqlNameInLiteral(table) + " set ";
+// "not mLoaded or F <> mLoaded_F": true when the update must write the
+// column, because the program changed it or the object holds no stored row.
+std::string MustWrite(const struct_tabl* column, const ColumnValues& values) {
+  return "not " + values.LoadedFlag() + " or " + values.Current(column) + " <> " + values.Loaded(column);
+}
+
+// "Update T set a = ?1, c = ?3 where K = ?4" with only the columns to write;
+// nothing at all is written when there is none. Every column keeps its
+// parameter number, so the binds after it are the same for every set list.
+// A key changed since the load names another row than the one loaded: all
+// of that row is written.
+void AppendUpdate(std::string& body, const std::string& table, const Columns& columns, const Columns& keys,
+                  const ColumnValues& values) {
+  std::string keyChanged;
+  for (const struct_tabl* key : keys) {
+    if (!keyChanged.empty()) keyChanged += " or ";
+    keyChanged += values.Current(key) + " <> " + values.Loaded(key);
+  }
+  Line(body, {"if ", keyChanged, " then"});
+  Line(body, {values.LoadedFlag(), " = false"});
+  Line(body, {"end if"});
+  Line(body, {"sql = \"\""});
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) sql += ", ";
-    sql += SqlNameInLiteral(columns[i]->fieldName()) + " = ?";
+    Line(body, {"if ", MustWrite(columns[i], values), " then"});
+    Line(body, {"sql = sql + \", ", SqlNameInLiteral(columns[i]->fieldName()), " = ", Parameter(true, i), "\""});
+    Line(body, {"end if"});
     YieldToEventLoop();
   }
-  return sql + " where " + KeyCondition(keys);
+  Line(body, {"if sql = \"\" then"});
+  Line(body, {"return"});
+  Line(body, {"end if"});
+  Line(body, {"sql = \"Update ", SqlNameInLiteral(table), " set\" + sql.Mid(2) + \" where ",
+              KeyCondition(keys, true, columns.size()), "\""});
+}
+
+// After a load, or a save that landed, the object holds the row as stored.
+void AppendKeepLoaded(std::string& body, const std::vector<struct_tabl>& fields, const ColumnValues& values) {
+  for (const struct_tabl& field : fields) {
+    const struct_tabl* column = &field;
+    Line(body, {values.Loaded(column), " = ", values.Current(column)});
+    YieldToEventLoop();
+  }
+  Line(body, {values.LoadedFlag(), " = true"});
 }
 
 // The columns, then the key columns: the one parameter order of both the
-// update and the insert of a key that is no row id.
+// update and the insert.
 Columns Concat(Columns columns, const Columns& more) {
   columns.insert(columns.end(), more.begin(), more.end());
   return columns;
 }
 
-// A key that SQLite assigns: update when the key is set, else insert without
-// it and take the new row id.
-void AppendRowIdSave(std::string& body, const std::string& table, const Columns& columns, const Columns& keys,
+// A keyed table: a set key does not tell whether its row exists yet, so the
+// row is looked up by all key columns; it is then updated, else inserted
+// with its key. Only a row-id key may be left 0: that row is inserted
+// without it and takes the id SQLite gives it.
+void AppendKeyedSave(std::string& body, const std::vector<struct_tabl>& fields, const std::string& table,
                      const ColumnValues& values) {
-  std::string backing = values.Value(keys[0]);
-  std::string insert = "sql = \"" + InsertStatement(table, columns) + "\"";
-  if (!columns.empty()) {
-    Line(body, {"if ", backing, " <> 0 then"});
-    Line(body, {"sql = \"", UpdateStatement(table, columns, keys), "\""});
-    Line(body, {"else"});
-    Line(body, {insert});
-    Line(body, {"end if"});
-  } else {
-    // Nothing but the key: an existing row has nothing to update.
-    Line(body, {"if ", backing, " <> 0 then"});
-    Line(body, {"return"});
-    Line(body, {"end if"});
-    Line(body, {insert});
-  }
+  const Columns keys = KeyColumns(fields);
+  const Columns columns = DataColumns(fields);
+  const bool rowId = KeyIsRowId(fields);
+  const std::string keySet = values.Value(keys[0]) + " <> 0";
+  Line(body, {"dim ps As SQLitePreparedStatement"});
+  Line(body, {"dim rs As RecordSet"});
   Line(body, {});
-  Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
-  AppendBinds(body, 0, columns, values);
-  if (!columns.empty()) {
-    Line(body, {"if ", backing, " <> 0 then"});
-    AppendBinds(body, columns.size(), keys, values);
-    Line(body, {"end if"});
-  }
-  Line(body, {});
-  Line(body, {"ps.SQLExecute"});
-  Line(body, {});
-  // A failed insert must not take the id of an earlier row as its key.
-  Line(body, {"if ", backing, " = 0 and not intDB.Error then"});
-  Line(body, {backing, " = lastID"});
-  Line(body, {"end if"});
-}
-
-// A key the program chooses (any other single key, a composite key): a set
-// key does not tell whether its row exists yet, so the row is looked up by
-// all key columns; it is then updated, else inserted with its key.
-void AppendChosenKeySave(std::string& body, const std::string& table, const Columns& columns, const Columns& keys,
-                         const ColumnValues& values) {
-  Line(body, {"sql = \"Select 1 from ", SqlNameInLiteral(table), " where ", KeyCondition(keys), "\""});
-  Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
+  if (rowId) Line(body, {"if ", keySet, " then"});
+  Line(body, {"sql = \"Select 1 from ", SqlNameInLiteral(table), " where ", KeyCondition(keys, false, 0), "\""});
+  Line(body, {"ps = intDB.Prepare(sql)"});
   AppendBinds(body, 0, keys, values);
-  Line(body, {"dim rs As RecordSet = ps.SQLSelect"});
+  Line(body, {"rs = ps.SQLSelect"});
+  if (rowId) Line(body, {"end if"});
   Line(body, {"if rs <> nil and not rs.eof then"});
-  if (!columns.empty()) {
-    Line(body, {"sql = \"", UpdateStatement(table, columns, keys), "\""});
-    Line(body, {"else"});
-  } else {
+  if (columns.empty()) {
     // Nothing but the key: an existing row has nothing to update.
     Line(body, {"return"});
+  } else {
+    AppendUpdate(body, table, columns, keys, values);
+  }
+  Line(body, {"else"});
+  if (rowId) Line(body, {"if ", keySet, " then"});
+  Line(body, {"sql = \"", InsertStatement(table, Concat(columns, keys)), "\""});
+  if (rowId) {
+    Line(body, {"else"});
+    Line(body, {"sql = \"", InsertStatement(table, columns), "\""});
     Line(body, {"end if"});
   }
-  const Columns written = Concat(columns, keys);
-  Line(body, {"sql = \"", InsertStatement(table, written), "\""});
-  if (!columns.empty()) Line(body, {"end if"});
+  Line(body, {"end if"});
   Line(body, {});
   Line(body, {"ps = intDB.Prepare(sql)"});
-  AppendBinds(body, 0, written, values);
+  AppendBinds(body, 0, columns, values);
+  if (rowId) Line(body, {"if ", keySet, " then"});
+  AppendBinds(body, columns.size(), keys, values);
+  if (rowId) Line(body, {"end if"});
   Line(body, {});
   Line(body, {"ps.SQLExecute"});
+  if (!rowId && columns.empty()) return;
+  Line(body, {});
+  // A failed save keeps the key unset and what the program changed unsaved.
+  Line(body, {"if not intDB.Error then"});
+  if (rowId) {
+    Line(body, {"if ", values.Value(keys[0]), " = 0 then"});
+    Line(body, {values.Value(keys[0]), " = lastID"});
+    Line(body, {"end if"});
+  }
+  if (!columns.empty()) AppendKeepLoaded(body, fields, values);
+  Line(body, {"end if"});
 }
 
 }  // namespace
 
+void AddProp_Loaded(RBClass& c, const std::vector<struct_tabl>& fields) {
+  const Columns columns = DataColumns(fields);
+  if (KeyColumns(fields).empty() || columns.empty()) return;
+  const ColumnValues values(fields);
+  auto hidden = [&c](const std::string& name, std::string_view type) {
+    c.Property_New(name, false, true);
+    c.Property_Type(std::string(type));
+    c.Property_Style(1);
+    c.Property_InView(false);
+  };
+  hidden(values.LoadedFlag(), "Boolean");
+  for (const struct_tabl& field : fields) {
+    hidden(values.Loaded(&field), LoadedValueType(field.fieldType()));
+    YieldToEventLoop();
+  }
+}
+
 void AddMeth_LoadData(RBClass& c, const std::vector<struct_tabl>& fields, const std::string& tableName) {
   const Columns keys = KeyColumns(fields);
   if (keys.empty()) return;
+  const Columns columns = DataColumns(fields);
   const ColumnValues values(fields);
   c.Method_New("loadData", 1);
   std::string body;
-  body.reserve(300 + fields.size() * 100);
+  body.reserve(300 + fields.size() * 150);
   Line(body, {"dim rs As Recordset"});
-  Line(body,
-       {"dim sql As String = \"Select * from ", SqlNameInLiteral(tableName), " where ", KeyCondition(keys), "\""});
+  Line(body, {"dim sql As String = \"Select * from ", SqlNameInLiteral(tableName), " where ",
+              KeyCondition(keys, false, 0), "\""});
   Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
   AppendBinds(body, 0, keys, values);
   Line(body, {"rs = ps.SQLSelect"});
   Line(body, {});
+  if (!columns.empty()) Line(body, {values.LoadedFlag(), " = false"});
   Line(body, {"if rs <> nil and not rs.eof then"});
   for (const struct_tabl* column : NonKeyColumns(fields)) {
     const std::string& property = values.Property(column);
@@ -190,6 +257,7 @@ void AddMeth_LoadData(RBClass& c, const std::vector<struct_tabl>& fields, const 
     }
     YieldToEventLoop();
   }
+  if (!columns.empty()) AppendKeepLoaded(body, fields, values);
   Line(body, {"end if"});
   c.Method_SourceLines(body);
 }
@@ -200,20 +268,18 @@ void AddMeth_SaveData(RBClass& c, const std::vector<struct_tabl>& fields, const 
   const ColumnValues values(fields);
   c.Method_New("SaveData", 0);
   std::string body;
-  body.reserve(500 + fields.size() * 200);
+  body.reserve(800 + fields.size() * 400);
   Line(body, {"dim sql As String"});
-  Line(body, {});
   if (keys.empty()) {
+    Line(body, {});
     Line(body, {"sql = \"", InsertStatement(tableName, columns), "\""});
     Line(body, {});
     Line(body, {"dim ps As SQLitePreparedStatement = intDB.Prepare(sql)"});
     AppendBinds(body, 0, columns, values);
     Line(body, {});
     Line(body, {"ps.SQLExecute"});
-  } else if (KeyIsRowId(fields)) {
-    AppendRowIdSave(body, tableName, columns, keys, values);
   } else {
-    AppendChosenKeySave(body, tableName, columns, keys, values);
+    AppendKeyedSave(body, fields, tableName, values);
   }
   c.Method_SourceLines(body);
 }

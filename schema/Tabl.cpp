@@ -16,7 +16,8 @@ Tabl::Tabl(SQLiteDatabase& db, const std::string& tableName) : TableName(tableNa
   while (!records->IsEOF()) {
     struct_tabl field;
     field.fieldName(records->Field("name").StringValue());
-    field.fieldType(DisplayType(records->Field("type").StringValue()));
+    field.declaredType(records->Field("type").StringValue());
+    field.fieldType(DisplayType(field.declaredType()));
     int64_t pk = records->Field("pk").IntegerValue();
     field.primary(pk == 1 ? "Y" : "N");
     field.pk(pk);

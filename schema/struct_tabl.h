@@ -14,6 +14,10 @@ class struct_tabl {
   void fieldName(std::string value) { mFieldName = std::move(value); }
   const std::string& fieldType() const { return mFieldType; }
   void fieldType(std::string value);  // at most 50 bytes kept
+  // The column's type as declared, which `fieldType` maps to a type word:
+  // it still tells a BLOB column from a text one.
+  const std::string& declaredType() const { return mDeclaredType; }
+  void declaredType(std::string value) { mDeclaredType = std::move(value); }
   const std::string& primary() const { return mPrimary; }
   void primary(std::string value);  // at most 1 byte kept
   // The column's position in the table's key, from 1; 0 when it is no key
@@ -29,6 +33,7 @@ class struct_tabl {
  private:
   std::string mFieldName;
   std::string mFieldType;
+  std::string mDeclaredType;
   std::string mPrimary;
   int64_t mPk = 0;
   bool mRowId = false;

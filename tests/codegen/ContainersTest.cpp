@@ -132,11 +132,11 @@ TEST(RBClass, CreationOperationsAndLastItemSetters) {
   std::string block = c.SourceCode();
   auto parsed = ParseXml(block);
   ASSERT_TRUE(parsed.wellFormed) << parsed.error;
-  EXPECT_EQ(parsed.Texts("SourceLine"), (std::vector<std::string>{"Sub m(y As Integer)",
+  EXPECT_EQ(parsed.Texts("SourceLine"), (std::vector<std::string>{"Function m(y As Integer) As Boolean",
                                                                   "a",
                                                                   "b",
                                                                   "",
-                                                                  "End Sub",  // method
+                                                                  "End Function",  // method
                                                                   "p As Double",
                                                                   "",  // plain property
                                                                   "mk As ",
@@ -155,7 +155,7 @@ TEST(RBClass, CreationOperationsAndLastItemSetters) {
                                                                   "a As Integer",
                                                                   "b As Integer",
                                                                   "c As Integer"}));
-  EXPECT_EQ(parsed.Texts("ItemParams"), (std::vector<std::string>{"(y As Integer)", "v As Integer"}));
+  EXPECT_EQ(parsed.Texts("ItemParams"), (std::vector<std::string>{"y As Integer", "v As Integer"}));
   EXPECT_EQ(parsed.Texts("ItemResult"), (std::vector<std::string>{"Boolean", "Boolean"}));
   // Style 7 is kept and gives no ItemFlags line; the initial value is declared.
   EXPECT_NE(block.find("<ItemDeclaration>p As Double = 1.5</ItemDeclaration>\n<IsShared>"), std::string::npos);
@@ -299,7 +299,7 @@ TEST(RBModule, OwnMembersAndSetters) {
   std::string doc = m.SourceCode();
   auto parsed = ParseXml(doc);
   ASSERT_TRUE(parsed.wellFormed) << parsed.error;
-  EXPECT_EQ(parsed.Texts("SourceLine"), (std::vector<std::string>{"Sub Run", "a", "b", "", "End Sub",
+  EXPECT_EQ(parsed.Texts("SourceLine"), (std::vector<std::string>{"Sub Run()", "a", "b", "", "End Sub",
                                                                   "count As Integer", "", "one", "two", "p\nq\nr"}));
   EXPECT_EQ(parsed.Texts("ObjName"), (std::vector<std::string>{"", "Name", "Index", "Super", "count", "Left", "Top"}));
   EXPECT_NE(doc.find("<ItemFlags>1</ItemFlags> \n"), std::string::npos);
@@ -344,12 +344,12 @@ TEST(RBModule, ParsedDocumentGivesBackEveryValue) {
   EXPECT_EQ(parsed.Texts("ObjName")[4], hostile);  // the property's view entry
   EXPECT_EQ(parsed.Texts("ObjName")[6], "db_" + hostile);
   EXPECT_EQ(parsed.Texts("Superclass"), std::vector<std::string>{hostile});
-  EXPECT_EQ(parsed.Texts("ItemParams"), (std::vector<std::string>{"(" + hostile + ")", hostile}));
+  EXPECT_EQ(parsed.Texts("ItemParams"), (std::vector<std::string>{hostile, hostile}));
   EXPECT_EQ(parsed.Texts("ItemResult"), (std::vector<std::string>{hostile, hostile}));
   EXPECT_EQ(parsed.Texts("ItemDef"), (std::vector<std::string>{hostile, hostile}));
   EXPECT_EQ(parsed.Texts("PropertyValue")[1], hostile);
   auto lines = parsed.Texts("SourceLine");
-  EXPECT_EQ(lines[0], "Sub " + hostile + "(" + hostile + ")");
+  EXPECT_EQ(lines[0], "Function " + hostile + "(" + hostile + ") As " + hostile);
   EXPECT_EQ(lines[1], "if x <> y and z & w then");
   EXPECT_EQ(lines[2], hostile);
   EXPECT_EQ(lines.back(), hostile);  // the structure line

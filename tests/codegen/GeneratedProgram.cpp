@@ -1,9 +1,10 @@
 #include "tests/codegen/GeneratedProgram.h"
 
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstdio>
+#include <set>
 
-#include "codegen/GeneratedCode.h"
 #include "framework/core/Text.h"
 
 struct ProgramStatement {
@@ -162,6 +163,29 @@ std::string ProgramValue::Describe() const {
   }
 }
 
+namespace {
+
+// A method as the compiler takes it: the header and closing line must read
+// as its ItemParams and ItemResult say, whichever of the two it goes by.
+GeneratedMethod MethodOf(const std::string& name, const std::vector<std::string>& source, const std::string& params,
+                         const std::string& result, GeneratedClass& c) {
+  GeneratedMethod method;
+  method.function = !result.empty();
+  const std::string header =
+      method.function ? "Function " + name + "(" + params + ") As " + result : "Sub " + name + "(" + params + ")";
+  const std::string closing = method.function ? "End Function" : "End Sub";
+  if (source.empty() || source.front() != header)
+    c.faults.push_back(c.name + ": " + name + " is declared \"" + (source.empty() ? "" : source.front()) +
+                       "\", its ItemParams and ItemResult say \"" + header + "\"");
+  if (source.empty() || source.back() != closing)
+    c.faults.push_back(c.name + ": " + name + " ends with \"" + (source.empty() ? "" : source.back()) +
+                       "\" instead of \"" + closing + "\"");
+  method.lines = Body(source);
+  return method;
+}
+
+}  // namespace
+
 std::vector<GeneratedClass> ReadClasses(const std::string& document) {
   std::vector<GeneratedClass> classes;
   QXmlStreamReader reader(QByteArray::fromStdString(document));
@@ -169,7 +193,7 @@ std::vector<GeneratedClass> ReadClasses(const std::string& document) {
   std::string text;
   GeneratedClass current;
   bool isClass = false;
-  std::string itemName, declaration;
+  std::string itemName, declaration, params, result;
   std::vector<std::string> source, setter;
   while (!reader.atEnd()) {
     auto token = reader.readNext();
@@ -186,10 +210,12 @@ std::vector<GeneratedClass> ReadClasses(const std::string& document) {
       if (name == "IsClass" && parent == "block") isClass = text == "1";
       if (name == "ItemName" && (parent == "Method" || parent == "Property")) itemName = text;
       if (name == "ItemDeclaration" && parent == "Property") declaration = text;
+      if (name == "ItemParams" && parent == "Method") params = text;
+      if (name == "ItemResult" && parent == "Method") result = text;
       if (name == "SourceLine" && parent == "ItemSource" && path.size() >= 2 && path[path.size() - 2] == "Method")
         source.push_back(text);
       if (name == "SourceLine" && parent == "SetAccessor") setter.push_back(text);
-      if (name == "Method") current.methods[Lower(itemName)] = Body(source);
+      if (name == "Method") current.methods[Lower(itemName)] = MethodOf(itemName, source, params, result, current);
       if (name == "Property") {
         size_t as = declaration.find(" As ");
         current.properties.emplace_back(itemName, as == std::string::npos ? "" : declaration.substr(as + 4));
@@ -198,6 +224,8 @@ std::vector<GeneratedClass> ReadClasses(const std::string& document) {
       if (name == "Method" || name == "Property") {
         source.clear();
         setter.clear();
+        params.clear();
+        result.clear();
       }
       if (name == "block") {
         if (isClass) classes.push_back(current);
@@ -216,7 +244,7 @@ class Evaluator {
   Evaluator(GeneratedObject& object, std::map<std::string, ProgramValue>& locals, std::vector<Token> tokens)
       : o(object), locals(locals), t(std::move(tokens)) {}
 
-  ProgramValue Expression() { return And(); }
+  ProgramValue Expression() { return Or(); }
   bool AtEnd() const { return i >= t.size(); }
   bool Accept(std::string_view word) {
     if (i < t.size() && Is(t[i], word)) {
@@ -243,30 +271,35 @@ class Evaluator {
   // does not evaluate) nothing runs and nothing fails.
   bool skipping = false;
   void Fail(const std::string& what) {
-    if (!skipping) Fail(what);
+    if (!skipping) o.Fail(what);
   }
   bool Truth(const ProgramValue& v) {
+    if (skipping) return false;
     if (v.kind != ProgramValue::Kind::Boolean) Fail("not a Boolean: " + v.Describe());
     return v.boolean;
   }
-  ProgramValue And() {
-    ProgramValue left = Not();
-    while (Accept("and")) {
-      if (!Truth(left)) {
-        bool outer = skipping;
-        skipping = true;
-        Not();
-        skipping = outer;
-        left = ProgramValue::Bool(false);
-      } else {
-        left = ProgramValue::Bool(Truth(Not()));
-      }
-    }
+  // The language's precedence, lowest first: Or, And, comparisons, +, Not;
+  // Or and And do not evaluate their right side when the left decides.
+  ProgramValue Or() {
+    ProgramValue left = And();
+    while (Accept("or")) left = ProgramValue::Bool(Truth(left) ? (Skip(&Evaluator::And), true) : Truth(And()));
     return left;
+  }
+  ProgramValue And() {
+    ProgramValue left = Compare();
+    while (Accept("and"))
+      left = ProgramValue::Bool(Truth(left) ? Truth(Compare()) : (Skip(&Evaluator::Compare), false));
+    return left;
+  }
+  void Skip(ProgramValue (Evaluator::*operand)()) {
+    bool outer = skipping;
+    skipping = true;
+    (this->*operand)();
+    skipping = outer;
   }
   ProgramValue Not() {
     if (Accept("not")) return ProgramValue::Bool(!Truth(Not()));
-    return Compare();
+    return Postfix();
   }
   static bool Equal(const ProgramValue& a, const ProgramValue& b) {
     using K = ProgramValue::Kind;
@@ -289,9 +322,9 @@ class Evaluator {
     return left;
   }
   ProgramValue Sum() {
-    ProgramValue left = Postfix();
+    ProgramValue left = Not();
     while (Accept("+")) {
-      ProgramValue right = Postfix();
+      ProgramValue right = Not();
       if (left.kind != ProgramValue::Kind::Text || right.kind != ProgramValue::Kind::Text) Fail("+ on non-text");
       left = ProgramValue::Str(left.text + right.text);
     }
@@ -328,6 +361,8 @@ class Evaluator {
       return {};
     }
     if (TextEquals(token.text, "nil")) return {};
+    if (TextEquals(token.text, "true") || TextEquals(token.text, "false"))
+      return ProgramValue::Bool(TextEquals(token.text, "true"));
     if (TextEquals(token.text, "new")) {
       if (!Accept("Date")) Fail("new of something but Date");
       return ProgramValue::Str("2001-02-03 04:05:06");  // the generated program's "now"
@@ -342,7 +377,11 @@ class Evaluator {
     const std::string key = Lower(token.text);
     if (auto it = locals.find(key); it != locals.end()) return it->second;
     if (auto it = o.mProperties.find(key); it != o.mProperties.end()) return it->second;
-    if (o.mClass.methods.count(key)) return skipping ? ProgramValue() : o.Run(o.mClass.methods.at(key), {});
+    if (auto it = o.mClass.methods.find(key); it != o.mClass.methods.end()) {
+      if (skipping) return {};
+      if (!it->second.function) Fail("value taken from Sub " + token.text);
+      return o.Run(it->second.lines, {}, it->second.function);
+    }
     Fail("unknown name " + token.text);
     return {};
   }
@@ -408,6 +447,11 @@ class Evaluator {
     }
     if (v.kind == K::Field) return FieldAccessor(*v.field, member);
     if (v.kind == K::Text && (member == "totalseconds" || member == "sqldatetime")) return v;
+    if (v.kind == K::Text && member == "mid" && args.size() == 1 && args[0].kind == K::Integer &&
+        args[0].integer >= 1) {
+      size_t start = static_cast<size_t>(args[0].integer - 1);
+      return ProgramValue::Str(start < v.text.size() ? v.text.substr(start) : "");
+    }
     Fail("unknown member ." + member + " of " + v.Describe());
     return {};
   }
@@ -416,7 +460,7 @@ class Evaluator {
     if (member == "stringvalue") {
       if (stored.kind == K::Nil) return ProgramValue::Str("");
       if (stored.kind == K::Text) return stored;
-      return ProgramValue::Str(stored.kind == K::Integer ? std::to_string(stored.integer) : stored.Describe());
+      return ProgramValue::Str(stored.kind == K::Integer ? std::to_string(stored.integer) : RealText(stored.real));
     }
     if (member == "integervalue" || member == "int64value") {
       if (stored.kind == K::Integer) return stored;
@@ -424,17 +468,39 @@ class Evaluator {
       return ProgramValue::Int(stored.kind == K::Text ? std::atoll(stored.text.c_str()) : 0);
     }
     if (member == "doublevalue" || member == "currencyvalue") {
-      if (stored.kind == K::Double) return stored;
-      if (stored.kind == K::Integer) return ProgramValue::Real(static_cast<double>(stored.integer));
-      return ProgramValue::Real(stored.kind == K::Text ? std::atof(stored.text.c_str()) : 0);
+      double real = 0;
+      if (stored.kind == K::Double) real = stored.real;
+      if (stored.kind == K::Integer) real = static_cast<double>(stored.integer);
+      if (stored.kind == K::Text) real = std::atof(stored.text.c_str());
+      // Read through its text form; a Currency holds 4 decimals.
+      real = std::atof(RealText(real).c_str());
+      if (member == "currencyvalue") real = std::round(real * 10000) / 10000;
+      return ProgramValue::Real(real);
     }
-    if (member == "datevalue") {
-      // A date is its text here; NULL gives no Date, as in the real program.
-      if (stored.kind == K::Nil) return {};
-      return ProgramValue::Str(stored.kind == K::Text ? stored.text : stored.Describe());
-    }
+    if (member == "datevalue") return DateOf(stored);
     Fail("unknown field accessor ." + member);
     return {};
+  }
+  static std::string RealText(double real) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", real);
+    return buffer;
+  }
+  // A date is its SQL text here, as SQLite reads the stored value; nil
+  // when it reads none (NULL, or text that is no date).
+  ProgramValue DateOf(const ProgramValue& stored) {
+    using K = ProgramValue::Kind;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(o.mDb, "select datetime(?1)", -1, &statement, nullptr);
+    if (stored.kind == K::Integer) sqlite3_bind_int64(statement, 1, stored.integer);
+    if (stored.kind == K::Double) sqlite3_bind_double(statement, 1, stored.real);
+    if (stored.kind == K::Text)
+      sqlite3_bind_text(statement, 1, stored.text.data(), static_cast<int>(stored.text.size()), SQLITE_TRANSIENT);
+    ProgramValue date;
+    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_TEXT)
+      date = ProgramValue::Str(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return date;
   }
   ProgramValue Execute(ProgramStatement& s, bool select) {
     using K = ProgramValue::Kind;
@@ -453,6 +519,8 @@ class Evaluator {
         sqlite3_bind_int64(s.handle, at, value.integer);
       } else if (type == "SQLitePreparedStatement.SQLITE_DOUBLE" && (value.kind == K::Double)) {
         sqlite3_bind_double(s.handle, at, value.real);
+      } else if (type == "SQLitePreparedStatement.SQLITE_BLOB" && value.kind == K::Text) {
+        sqlite3_bind_blob(s.handle, at, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
       } else {
         Fail("value " + value.Describe() + " bound as " + type);
       }
@@ -476,6 +544,11 @@ class Evaluator {
           break;
         case SQLITE_NULL:
           break;
+        case SQLITE_BLOB:
+          // A String holds a BLOB's bytes.
+          stored = ProgramValue::Str(std::string(static_cast<const char*>(sqlite3_column_blob(s.handle, c)),
+                                                 static_cast<size_t>(sqlite3_column_bytes(s.handle, c))));
+          break;
         default:
           stored = ProgramValue::Str(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.handle, c)),
                                                  static_cast<size_t>(sqlite3_column_bytes(s.handle, c))));
@@ -498,6 +571,8 @@ GeneratedObject::GeneratedObject(const GeneratedClass& c, sqlite3* db, std::vect
       mProperties[key] = ProgramValue::Int(0);
     else if (type == "Double" || type == "Currency")
       mProperties[key] = ProgramValue::Real(0);
+    else if (type == "Boolean")
+      mProperties[key] = ProgramValue::Bool(false);
     else
       mProperties[key] = ProgramValue();
   }
@@ -506,7 +581,7 @@ GeneratedObject::GeneratedObject(const GeneratedClass& c, sqlite3* db, std::vect
   if (!c.methods.count("constructor"))
     Fail("no Constructor");
   else
-    Run(c.methods.at("constructor"), {{"db", connection}});
+    Run(c.methods.at("constructor").lines, {{"db", connection}});
 }
 
 void GeneratedObject::Fail(const std::string& what) { mFailures.push_back(mClass.name + ": " + what); }
@@ -529,10 +604,11 @@ ProgramValue GeneratedObject::Get(const std::string& property) const {
 void GeneratedObject::Call(const std::string& method) {
   auto it = mClass.methods.find(Lower(method));
   if (it == mClass.methods.end()) return Fail("no method " + method);
-  Run(it->second, {});
+  Run(it->second.lines, {}, it->second.function);
 }
 
-ProgramValue GeneratedObject::Run(const std::vector<std::string>& lines, std::map<std::string, ProgramValue> locals) {
+ProgramValue GeneratedObject::Run(const std::vector<std::string>& lines, std::map<std::string, ProgramValue> locals,
+                                  bool function) {
   if (++mDepth > 20) {
     Fail("endless recursion");
     --mDepth;
@@ -583,7 +659,10 @@ ProgramValue GeneratedObject::Run(const std::vector<std::string>& lines, std::ma
     }
     if (!active) continue;
     if (e.Accept("return")) {
-      if (!e.AtEnd()) result = e.Expression();
+      const bool withValue = !e.AtEnd();
+      if (withValue) result = e.Expression();
+      if (!function && withValue) Fail("value returned from a Sub: " + line);
+      if (function && !withValue) Fail("Return without a value in a Function: " + line);
       break;
     }
     if (e.Accept("dim")) {
@@ -622,8 +701,11 @@ ProgramValue GeneratedObject::Run(const std::vector<std::string>& lines, std::ma
       } else {
         Fail("assignment to unknown name " + tokens[0].text);
       }
+    } else if (auto it = mClass.methods.find(Lower(tokens[0].text)); tokens.size() == 1 && it != mClass.methods.end()) {
+      Run(it->second.lines, {}, it->second.function);  // a call of a method of the class, Sub or Function
+      continue;
     } else {
-      e.Expression();  // a call: ps.Bind(...), ps.SQLExecute, loadData
+      e.Expression();  // a call: ps.Bind(...), ps.SQLExecute
     }
     if (!e.AtEnd()) Fail("unread text in: " + line);
   }
@@ -631,17 +713,39 @@ ProgramValue GeneratedObject::Run(const std::vector<std::string>& lines, std::ma
   return result;
 }
 
+const std::vector<std::string>& LanguageWords() {
+  static const std::vector<std::string> kWords = {
+      // Reserved words.
+      "AddHandler", "AddressOf", "Aggregates", "And", "Array", "As", "Assigns", "Async", "Attributes", "Await", "Break",
+      "ByRef", "ByVal", "Call", "Case", "Catch", "Class", "Const", "Continue", "CType", "Declare", "Delegate", "Dim",
+      "Do", "DownTo", "Each", "Else", "ElseIf", "End", "Enum", "Event", "Exception", "Exit", "Extends", "False",
+      "Finally", "For", "Function", "Global", "GoTo", "Handles", "If", "Implements", "In", "Inherits", "Interface",
+      "Is", "IsA", "Lib", "Loop", "Me", "Mod", "Module", "Namespace", "New", "Next", "Nil", "Not", "Object", "Of",
+      "Optional", "Or", "ParamArray", "Private", "Property", "Protected", "Public", "Raise", "RaiseEvent", "Redim",
+      "Rem", "RemoveHandler", "Return", "Select", "Self", "Shared", "Soft", "Static", "Step", "Structure", "Sub",
+      "Super", "Then", "To", "True", "Try", "Until", "Using", "Var", "WeakAddressOf", "Wend", "While", "With", "Xor",
+      // Built-in types.
+      "Auto", "Boolean", "CFStringRef", "Color", "CString", "Currency", "Double", "Int8", "Int16", "Int32", "Int64",
+      "Integer", "OSType", "PString", "Ptr", "Single", "String", "Text", "UInt8", "UInt16", "UInt32", "UInt64",
+      "UInteger", "Variant", "WindowPtr", "WString",
+      // Classes and functions that generated code names.
+      "Date", "RecordSet", "SQLiteDatabase", "SQLitePreparedStatement", "Chr"};
+  return kWords;
+}
+
 std::vector<std::string> IdentifierOffences(const std::string& document) {
   std::vector<std::string> offences;
+  std::set<std::string> words;
+  for (const std::string& word : LanguageWords()) words.insert(Lower(word));
   auto check = [&](const std::string& name, const std::string& where) {
-    if (!IsIdentifier(name) || ROVoriZivu::GeneratedCode::IsReservedWord(name))
-      offences.push_back("\"" + name + "\" in " + where);
+    if (!IsIdentifier(name) || words.count(Lower(name))) offences.push_back("\"" + name + "\" in " + where);
   };
   for (const GeneratedClass& c : ReadClasses(document)) {
+    offences.insert(offences.end(), c.faults.begin(), c.faults.end());
     check(c.name, "class name");
     for (const auto& [name, type] : c.properties) check(name, "property of " + c.name);
     std::vector<std::vector<std::string>> bodies;
-    for (const auto& [name, lines] : c.methods) bodies.push_back(lines);
+    for (const auto& [name, method] : c.methods) bodies.push_back(method.lines);
     for (const auto& [name, lines] : c.setters) bodies.push_back(lines);
     for (const auto& lines : bodies) {
       for (const std::string& line : lines) {

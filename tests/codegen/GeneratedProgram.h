@@ -13,17 +13,29 @@
 // their methods as the generated program would, against a real SQLite
 // connection: the executable check that generated code reads and writes the
 // row it names. Only the forms the generator writes are understood; any
-// other line, and anything the real program would stop on (a nil object, a
-// name it does not know), is reported in `failures`.
+// other line, and anything the real program would stop on or the compiler
+// refuse (a nil object, a name it does not know, a value returned from or
+// taken from a Sub, a header unlike the method's ItemParams and ItemResult),
+// is reported in `failures`. The stored values are read as the platform
+// reads them: a Double through its text form (15 digits), a Currency to 4
+// decimals, a date as SQLite reads dates (nil when it reads none), NULL as
+// the type's empty value.
+
+struct GeneratedMethod {
+  std::vector<std::string> lines;  // the body, without header and closing line
+  bool function = false;           // declared with a result
+};
 
 struct GeneratedClass {
   std::string name;
   // Property names in declaration order (backing fields included) and types.
   std::vector<std::pair<std::string, std::string>> properties;
-  // Body lines of each method and of each computed property's Set code,
-  // without their Sub/Set header and closing lines; keyed in lower case.
-  std::map<std::string, std::vector<std::string>> methods;
+  // Each method and the body of each computed property's Set code, without
+  // its Set and End Set lines; keyed in lower case.
+  std::map<std::string, GeneratedMethod> methods;
   std::map<std::string, std::vector<std::string>> setters;
+  // What the compiler would refuse in the declarations.
+  std::vector<std::string> faults;
 };
 std::vector<GeneratedClass> ReadClasses(const std::string& document);
 
@@ -59,7 +71,8 @@ class GeneratedObject {
   bool DatabaseError() const { return mError; }
 
  private:
-  ProgramValue Run(const std::vector<std::string>& lines, std::map<std::string, ProgramValue> locals);
+  ProgramValue Run(const std::vector<std::string>& lines, std::map<std::string, ProgramValue> locals,
+                   bool function = false);
   void Fail(const std::string& what);
 
   const GeneratedClass& mClass;
@@ -72,8 +85,14 @@ class GeneratedObject {
   friend class Evaluator;
 };
 
+// The language's reserved words and built-in type names, and the classes
+// and functions generated code names: no member may be called so. Written
+// here, apart from the generator's own list, so the one checks the other.
+const std::vector<std::string>& LanguageWords();
+
 // Every class and property name, every name after "dim", left of "=" and
-// bound by ps.Bind is a valid identifier of the generated language and no
-// reserved word; outside string literals a source line holds nothing but
-// identifiers, numbers, blanks and ( ) . , + = < >. Returns the offences.
+// bound by ps.Bind is a valid identifier of the generated language and none
+// of LanguageWords; outside string literals a source line holds nothing but
+// identifiers, numbers, blanks and ( ) . , + = < >; every method is declared
+// as its ItemParams and ItemResult say. Returns the offences.
 std::vector<std::string> IdentifierOffences(const std::string& document);

@@ -23,11 +23,11 @@ TEST(RBMethod, RendersTheMethodElementLineForLine) {
             "<Visible>1</Visible>\n"
             "<ItemSource>\n"
             "<TextEncoding>134217984</TextEncoding>\n"
-            "<SourceLine>Sub lastID</SourceLine>\n"
+            "<SourceLine>Function lastID() As Int64</SourceLine>\n"
             "<SourceLine>dim ret As Int64 = 0</SourceLine>\n"
             "<SourceLine>Return ret</SourceLine>\n"
             "<SourceLine></SourceLine>\n"
-            "<SourceLine>End Sub</SourceLine>\n"
+            "<SourceLine>End Function</SourceLine>\n"
             "</ItemSource>\n"
             "<TextEncoding>134217984</TextEncoding>\n"
             "<AliasName></AliasName>\n"
@@ -44,9 +44,35 @@ TEST(RBMethod, ParametersGoIntoTheHeaderAndItemParams) {
   m.Parameters = "db As SQLiteDatabase";
   auto lines = LinesOf(m.SourceCode());
   EXPECT_EQ(lines[6], "<SourceLine>Sub Constructor(db As SQLiteDatabase)</SourceLine>");
-  EXPECT_EQ(lines[14], "<ItemParams>(db As SQLiteDatabase)</ItemParams>");
+  EXPECT_EQ(lines[14], "<ItemParams>db As SQLiteDatabase</ItemParams>");
   // Never set, the ItemFlags value is the default -1, still followed by the blank.
   EXPECT_EQ(lines[12], "<ItemFlags>-1</ItemFlags> ");
+}
+
+TEST(RBMethod, DeclaresItselfAsTheEnvironmentWritesMethods) {
+  struct Case {
+    const char *parameters, *result, *header, *closing;
+  };
+  const Case cases[] = {
+      {"", "", "Sub loadData()", "End Sub"},
+      {"db As SQLiteDatabase", "", "Sub loadData(db As SQLiteDatabase)", "End Sub"},
+      {"", "Int64", "Function loadData() As Int64", "End Function"},
+      {"a As Integer, b As String", "Boolean", "Function loadData(a As Integer, b As String) As Boolean",
+       "End Function"},
+  };
+  for (const auto& c : cases) {
+    RBMethod m;
+    m.MethodName = "loadData";
+    m.Parameters = c.parameters;
+    m.ReturnType = c.result;
+    m.SourceLines = "x = 1";
+    auto lines = LinesOf(m.SourceCode());
+    ASSERT_EQ(lines.size(), 18u) << c.header;
+    EXPECT_EQ(lines[6], std::string("<SourceLine>") + c.header + "</SourceLine>");
+    EXPECT_EQ(lines[9], std::string("<SourceLine>") + c.closing + "</SourceLine>");
+    EXPECT_EQ(lines[15], std::string("<ItemParams>") + c.parameters + "</ItemParams>");
+    EXPECT_EQ(lines[16], std::string("<ItemResult>") + c.result + "</ItemResult>");
+  }
 }
 
 TEST(RBMethod, BodyLinesFollowSplit) {
@@ -82,10 +108,10 @@ TEST(RBMethod, EscapesEveryTextOnceAtRendering) {
   std::string first = m.SourceCode();
   auto lines = LinesOf(first);
   EXPECT_EQ(lines[1], "<ItemName>a&lt;b</ItemName>");
-  EXPECT_EQ(lines[6], "<SourceLine>Sub a&lt;b(x As Dictionary&lt;String&gt;)</SourceLine>");
+  EXPECT_EQ(lines[6], "<SourceLine>Function a&lt;b(x As Dictionary&lt;String&gt;) As R&amp;D</SourceLine>");
   EXPECT_EQ(lines[7], "<SourceLine>if rs &lt;&gt; nil and not rs.eof then</SourceLine>");
   EXPECT_EQ(lines[8], "<SourceLine>c = &amp;cFF0000 + \"q\"</SourceLine>");
-  EXPECT_EQ(lines[16], "<ItemParams>(x As Dictionary&lt;String&gt;)</ItemParams>");
+  EXPECT_EQ(lines[16], "<ItemParams>x As Dictionary&lt;String&gt;</ItemParams>");
   EXPECT_EQ(lines[17], "<ItemResult>R&amp;D</ItemResult>");
   // Nothing escaped is stored back: rendering again gives the same text.
   EXPECT_EQ(m.SourceLines, "if rs <> nil and not rs.eof then\nc = &cFF0000 + \"q\"");
