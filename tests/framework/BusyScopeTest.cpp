@@ -1,6 +1,7 @@
 // While busy work runs, input given to the application is dropped, never run
 // later; everything else goes on, and a close or quit request waits for the
 // end.
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 #include <vector>
 
@@ -60,8 +60,8 @@ void PostInput(QObject& receiver) {
       &receiver, new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
   QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
-  QCoreApplication::postEvent(&receiver, new QWheelEvent(at, at, {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                                                         Qt::NoScrollPhase, false));
+  QCoreApplication::postEvent(
+      &receiver, new QWheelEvent(at, at, {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
 }
 
 // What the dialog service sees when a dialog is shown.
