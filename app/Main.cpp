@@ -8,8 +8,10 @@
 #include "export/DumpJSON.h"
 #include "export/dumpExcel.h"
 #include "framework/core/BuildSettings.h"
+#include "framework/core/BusyScope.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Text.h"
 #include "framework/core/UnhandledException.h"
 #include "framework/db/SQLiteDatabase.h"
@@ -24,6 +26,22 @@
 #include "updater/OvraCheck.h"
 
 std::function<void(const std::string&)> Main::UpdateCheck = Ovra::OvraCheck;
+
+namespace {
+
+// Runs an export or the generation with the application busy. A database
+// that cannot be read or a file that cannot be written is the user's to act
+// on: its reason is shown as it is, and nothing was written.
+void RunAction(const std::function<void()>& action) {
+  try {
+    BusyScope busy;
+    action();
+  } catch (const IOException& error) {
+    MsgBox(error.Message());
+  }
+}
+
+}  // namespace
 
 void Main::Event_Open() {
   // A failing check is reported as any unhandled exception is, and the window
@@ -59,6 +77,9 @@ void Main::loadDB_Action(PushButton&) {
   FolderItemPtr file = GetOpenFolderItem("");
   if (!file) return;
   if (!ROVoriZivu::Vantrel(file)) {
+    // What the window shows is no database, so none stays open for the
+    // actions to write.
+    ROVoriZivu::db = nullptr;
     MsgBox("It is NOT an SQLite file.");
     return;
   }
@@ -81,6 +102,9 @@ void Main::popTables(const FolderItemPtr& file) {
   ROVoriZivu::db = std::make_shared<SQLiteDatabase>();
   ROVoriZivu::db->DatabaseFile = file;
   if (!ROVoriZivu::db->Connect()) {
+    // Kept, the actions would connect it again later and write a database
+    // the window does not show.
+    ROVoriZivu::db = nullptr;
     MsgBox("Unable to connect.");
     return;
   }
@@ -131,15 +155,23 @@ void Main::Splitter1_Open(WindowSplitter& control) {
   control.AddControl(lbCols(), false);
 }
 
-void Main::btnGenerate_Action(PushButton&) { ROVoriZivu::GenerateSourceCode(); }
+void Main::btnGenerate_Action(PushButton&) {
+  RunAction([] { ROVoriZivu::GenerateSourceCode(); });
+}
 
-void Main::btnDump_Action(PushButton&) { ROVoriZivu::DumpDB dump(ROVoriZivu::db); }
+void Main::btnDump_Action(PushButton&) {
+  RunAction([] { ROVoriZivu::DumpDB dump(ROVoriZivu::db); });
+}
 
-void Main::btnJSON_Action(PushButton&) { ROVoriZivu::DumpJSON dump(ROVoriZivu::db); }
+void Main::btnJSON_Action(PushButton&) {
+  RunAction([] { ROVoriZivu::DumpJSON dump(ROVoriZivu::db); });
+}
 
 void Main::btnExcel_Action(PushButton&) {
-  FolderItemPtr file = GetSaveFolderItem("*.xlsx", "ExcelDump.xlsx");
-  if (!file) return;
-  dumpExcel dump(ROVoriZivu::db);
-  dump.toFile(file);
+  RunAction([] {
+    FolderItemPtr file = GetSaveFolderItem("*.xlsx", "ExcelDump.xlsx");
+    if (!file) return;
+    dumpExcel dump(ROVoriZivu::db);
+    dump.toFile(file);
+  });
 }

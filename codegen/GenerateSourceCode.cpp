@@ -23,6 +23,7 @@ void GetBackgroundData() {
 }
 
 void GenerateSourceCode() {
+  if (!ConnectOrReport(db)) return;  // nothing is open: nothing is written
   GetBackgroundData();
   RBModule module;
   module.ModuleName = GeneratedCode::Identifier("db_" + databaseName);

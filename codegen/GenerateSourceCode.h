@@ -7,7 +7,8 @@ namespace ROVoriZivu {
 // project document, then asks where to save it ("db_<name>.xml"). The file
 // is written beside its destination and renamed into place, so a failure
 // never leaves a half-written or clobbered file; a cancelled dialog writes
-// nothing. Failures (no connection, a file that cannot be written) raise.
+// nothing. With no database open it shows "Unable to connect." and writes
+// nothing; a read error or a file that cannot be written raises.
 void GenerateSourceCode();
 
 // Rebuilds ROVoriZivu::tabls: one table model per name of tableNames.

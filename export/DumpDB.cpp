@@ -30,6 +30,7 @@ DumpDB::DumpDB(std::shared_ptr<SQLiteDatabase> db) : intDB(std::move(db)) { Dump
 void DumpDB::DumpDatabase() {
   dumpFile = GetSaveFolderItem("*.sql", "Dump_" + databaseName + ".sql");
   if (!dumpFile) return;
+  if (!ConnectOrReport(intDB)) return;  // nothing is open: nothing is written
   mStaged = std::make_unique<StagedFile>(dumpFile);
   ReadSnapshot snapshot(intDB);
   GetTables();
@@ -46,7 +47,7 @@ void DumpDB::DumpDatabase() {
 }
 
 void DumpDB::AddLine(std::string_view line) {
-  auto& stream = mStaged->Stream();
+  auto& stream = *mStaged;
   if (mLineCount++ == 0) {
     // Foreign keys off, so that a child table loaded before its parent
     // keeps its rows (the pragma does nothing inside a transaction, hence
@@ -61,10 +62,6 @@ void DumpDB::AddLine(std::string_view line) {
 }
 
 void DumpDB::GetTables() {
-  if (!Deref(intDB).Connect()) {
-    MsgBox("Unable to connect.");
-    return;
-  }
   TableList = LoadTableModels(*intDB);
   // Virtual tables keep their rows in shadow tables of their own.
   if (auto virtuals =
@@ -194,8 +191,8 @@ void DumpDB::saveDump() {
     mStaged->Discard();
     return;
   }
-  mStaged->Stream().Write(EndOfLine);
-  mStaged->Stream().Write("COMMIT;");
+  mStaged->Write(EndOfLine);
+  mStaged->Write("COMMIT;");
   mStaged->Commit();
 }
 

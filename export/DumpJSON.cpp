@@ -15,6 +15,7 @@ namespace ROVoriZivu {
 
 DumpJSON::DumpJSON(std::shared_ptr<SQLiteDatabase> db)
     : intDB(std::move(db)), mWriter([this](std::string_view piece) { mStaged.Write(piece); }) {
+  if (!ConnectOrReport(intDB)) return;  // nothing is open: nothing is written
   {
     ReadSnapshot snapshot(intDB);
     mWriter.BeginObject();
@@ -29,10 +30,6 @@ DumpJSON::DumpJSON(std::shared_ptr<SQLiteDatabase> db)
 }
 
 void DumpJSON::LoadTables() {
-  if (!Deref(intDB).Connect()) {
-    MsgBox("Unable to connect.");
-    return;
-  }
   TableList = LoadTableModels(*intDB);
   // The schema part is small: it is built as a tree and written whole.
   JSONNode tables = JSONNode::NewArrayNode("Tables");

@@ -7,6 +7,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/StagedFile.h"
 #include "framework/core/Text.h"
+#include "schema/ROVoriZivu.h"
 #include "schema/SqlQuote.h"
 
 namespace {
@@ -18,7 +19,8 @@ dumpExcel::dumpExcel(std::shared_ptr<SQLiteDatabase> db) : intDB(std::move(db)) 
 
 void dumpExcel::getTables() {
   tables.clear();
-  auto records = Deref(intDB).SQLSelect(
+  if (!ROVoriZivu::ConnectOrReport(intDB)) return;  // nothing is open: toFile writes nothing
+  auto records = intDB->SQLSelect(
       "Select sqlite_master.name From sqlite_master Where sqlite_master.type = 'table' Order By sqlite_master.name");
   if (!records) return;
   while (!records->IsEOF()) {

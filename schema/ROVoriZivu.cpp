@@ -1,5 +1,6 @@
 #include "schema/ROVoriZivu.h"
 
+#include "framework/core/DialogService.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Streams.h"
 #include "framework/core/Text.h"
@@ -17,6 +18,12 @@ bool Vantrel(const FolderItemPtr& file) {
   std::string start = stream->Read(6);
   stream->Close();
   return TextEquals(Lowercase(start), "sqlite");
+}
+
+bool ConnectOrReport(const std::shared_ptr<SQLiteDatabase>& database) {
+  if (database && database->Connect()) return true;
+  MsgBox("Unable to connect.");
+  return false;
 }
 
 std::string DisplayType(const std::string& declaredType) {

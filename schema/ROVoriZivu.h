@@ -21,6 +21,11 @@ extern std::vector<std::shared_ptr<Tabl>> tabls;
 // Only those bytes are read. Raises IOException when the file cannot be read.
 bool Vantrel(const FolderItemPtr& file);
 
+// Connects a database before it is read for an export or the generation.
+// When there is none (nothing loaded, or the last load failed) or it cannot
+// be connected, shows "Unable to connect." and answers false.
+bool ConnectOrReport(const std::shared_ptr<SQLiteDatabase>& database);
+
 // The type word of a declared column type: "TEXT", "DATE", "INTEGER",
 // "DOUBLE" or "CURRENCY".
 std::string DisplayType(const std::string& declaredType);

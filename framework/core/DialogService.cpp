@@ -1,5 +1,6 @@
 #include "framework/core/DialogService.h"
 
+#include "framework/core/BusyScope.h"
 #include "framework/core/Exceptions.h"
 
 namespace {
@@ -19,10 +20,19 @@ std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s
   return service;
 }
 
-FolderItemPtr GetOpenFolderItem(const std::string& filter) { return Dialogs().GetOpenFolderItem(filter); }
+// A dialog shown during busy work takes the user's input and the normal cursor.
+
+FolderItemPtr GetOpenFolderItem(const std::string& filter) {
+  BusyScope::Pause pause;
+  return Dialogs().GetOpenFolderItem(filter);
+}
 
 FolderItemPtr GetSaveFolderItem(const std::string& filter, const std::string& defaultName) {
+  BusyScope::Pause pause;
   return Dialogs().GetSaveFolderItem(filter, defaultName);
 }
 
-void MsgBox(const std::string& message) { Dialogs().ShowMessageBox(message); }
+void MsgBox(const std::string& message) {
+  BusyScope::Pause pause;
+  Dialogs().ShowMessageBox(message);
+}

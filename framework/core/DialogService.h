@@ -44,7 +44,8 @@ DialogService& Dialogs();
 // Installs a service and returns the previous one.
 std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> service);
 
-// The platform's names for the common calls.
+// The platform's names for the common calls. Each pauses a running
+// BusyScope while its dialog is open.
 FolderItemPtr GetOpenFolderItem(const std::string& filter);
 FolderItemPtr GetSaveFolderItem(const std::string& filter, const std::string& defaultName);
 void MsgBox(const std::string& message);

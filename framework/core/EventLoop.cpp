@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <cstdint>
 
+#include "framework/core/BusyScope.h"
+
 namespace {
 // The coarse clock is read without a system call and costs a few
 // nanoseconds; its few milliseconds of resolution are plenty for a 15 ms
@@ -24,6 +26,11 @@ void YieldToEventLoop() {
   if (now - last < 15) return;
   last = now;
   if (!QCoreApplication::instance()) return;
+  if (BusyScope::DiscardsInput()) {
+    // Busy: the input waiting now is taken off the queues and discarded.
+    QCoreApplication::processEvents();
+    return;
+  }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // Input held back here waits in the toolkit's queues, and the event loop
   // would only look at them at the next unrelated event: a close asked for

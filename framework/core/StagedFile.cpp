@@ -12,25 +12,48 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Streams.h"
+#include "framework/core/Text.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-int MakeTemporary(std::string& pattern) {
+// The system's limit on symbolic links in a row.
+constexpr int kMaxLinks = 40;
+
+// The file a destination stands for: a symbolic link (or a chain of them,
+// dangling at the end or not) leads to the file it names, which is the one
+// to replace, so that the link stays a link.
+fs::path WrittenFile(const fs::path& destination) {
+  fs::path file = destination;
+  std::error_code ec;
+  for (int hops = 0; hops < kMaxLinks && fs::is_symlink(file, ec); ++hops) {
+    fs::path target = fs::read_symlink(file, ec);
+    if (ec) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// A new temporary file in folder, named after name and hidden; -1 with errno
+// set when it cannot be made.
+int MakeTemporary(const fs::path& folder, const std::string& name, std::string& path) {
+  std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   int fd = ::mkstemp(buffer.data());
-  if (fd < 0) {
-    int error = errno;
-    throw IOException("Cannot create a temporary file \"" + pattern + "\": " + std::strerror(error), error);
-  }
-  pattern = buffer.data();
+  if (fd >= 0) path = buffer.data();
   return fd;
 }
 
-// Copies a file into a new temporary file inside folder; returns its path.
-std::string CopyBeside(const std::string& source, const std::filesystem::path& folder, const std::string& name) {
-  std::string target = (folder / ("." + name + ".XXXXXX")).string();
-  int out = MakeTemporary(target);
+// Copies a file into a new temporary file beside target; returns its path,
+// or the empty text with errno set.
+std::string CopyBeside(const std::string& source, const fs::path& target) {
+  std::string copy;
+  int out = MakeTemporary(FolderOf(target), target.filename().string(), copy);
+  if (out < 0) return "";
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   bool ok = in >= 0;
   std::vector<char> buffer(1 << 20);
@@ -52,36 +75,39 @@ std::string CopyBeside(const std::string& source, const std::filesystem::path& f
   }
   int error = errno;
   if (in >= 0) ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (!ok) {
-    ::unlink(target.c_str());
-    throw IOException("Cannot write \"" + target + "\": " + std::strerror(error), error);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    error = errno;
   }
-  return target;
+  if (ok) return copy;
+  ::unlink(copy.c_str());
+  errno = error;
+  return "";
 }
 
 }  // namespace
 
 StagedFile::StagedFile(const FolderItemPtr& destination) : mDestination(destination) {
-  const auto& path = Deref(destination).Path();
-  auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + destination->Name() + ".XXXXXX")).string();
-  int fd = MakeTemporary(pattern);
-  Adopt(fd, pattern);
+  fs::path file = WrittenFile(Deref(destination).Path());
+  int fd = MakeTemporary(FolderOf(file), file.filename().string(), mTemporaryPath);
+  if (fd < 0) Fail(errno);
+  ::close(fd);
 }
 
 StagedFile::StagedFile() {
-  std::string pattern = (SpecialFolder::Temporary()->Path() / "vantrel-XXXXXX").string();
-  int fd = MakeTemporary(pattern);
-  Adopt(fd, pattern);
-}
-
-void StagedFile::Adopt(int fd, std::string path) {
+  int fd = MakeTemporary(SpecialFolder::Temporary()->Path(), "vantrel", mTemporaryPath);
+  if (fd < 0) Fail(errno);
   ::close(fd);
-  mTemporaryPath = std::move(path);
 }
 
 StagedFile::~StagedFile() { Discard(); }
+
+void StagedFile::Fail(int error) const {
+  std::string reason = std::strerror(error);
+  if (mDestination) throw IOException("Cannot write \"" + mDestination->NativePath() + "\": " + reason, error);
+  throw IOException(
+      "Cannot write in the temporary folder \"" + SpecialFolder::Temporary()->NativePath() + "\": " + reason, error);
+}
 
 TextOutputStream& StagedFile::Stream() {
   if (mDone) throw IOException("The staged file is already finished.");
@@ -89,34 +115,52 @@ TextOutputStream& StagedFile::Stream() {
   return *mStream;
 }
 
-void StagedFile::Write(std::string_view text) { Stream().Write(text); }
+// The stream's own failures name the temporary file, which the user never
+// chose: they are raised again by Fail.
+void StagedFile::Write(std::string_view text) {
+  try {
+    Stream().Write(text);
+  } catch (const IOException& error) {
+    if (mDone || error.ErrorNumber() == 0) throw;
+    Fail(error.ErrorNumber());
+  }
+}
+
+void StagedFile::WriteLine(std::string_view text) {
+  Write(text);
+  Write(EndOfLine);
+}
 
 void StagedFile::Commit() { Commit(mDestination); }
 
 void StagedFile::Commit(const FolderItemPtr& destination) {
   if (mDone) throw IOException("The staged file is already finished.");
-  if (mStream) mStream->Close();
-  const auto& target = Deref(destination).Path();
+  if (mStream) {
+    try {
+      mStream->Close();
+    } catch (const IOException& error) {
+      if (error.ErrorNumber() == 0) throw;
+      Fail(error.ErrorNumber());
+    }
+  }
+  mDestination = destination;
+  fs::path target = WrittenFile(Deref(destination).Path());
   // mkstemp creates 0600; a finished export gets the usual mode for new files.
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::chmod(mTemporaryPath.c_str(), 0666 & ~mask);
-  std::string source = mTemporaryPath;
-  if (std::rename(source.c_str(), target.c_str()) != 0) {
-    if (errno != EXDEV) {
-      int error = errno;
-      throw IOException("Cannot write \"" + target.string() + "\": " + std::strerror(error), error);
-    }
+  if (std::rename(mTemporaryPath.c_str(), target.c_str()) != 0) {
+    if (errno != EXDEV) Fail(errno);
     // Another file system: copy beside the destination, then rename there.
-    auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string copy = CopyBeside(source, folder, destination->Name());
+    std::string copy = CopyBeside(mTemporaryPath, target);
+    if (copy.empty()) Fail(errno);
     ::chmod(copy.c_str(), 0666 & ~mask);
     if (std::rename(copy.c_str(), target.c_str()) != 0) {
       int error = errno;
       ::unlink(copy.c_str());
-      throw IOException("Cannot write \"" + target.string() + "\": " + std::strerror(error), error);
+      Fail(error);
     }
-    ::unlink(source.c_str());
+    ::unlink(mTemporaryPath.c_str());
   }
   mDone = true;
 }

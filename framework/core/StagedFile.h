@@ -13,6 +13,12 @@ class TextOutputStream;
 // destination. Released uncommitted (a failure, a cancel) it deletes the
 // temporary file, so an existing destination is never clobbered by a
 // half-written one.
+//
+// A destination that is a symbolic link is written through: the data is
+// staged beside the file the link leads to and renamed onto it, and the link
+// stays. Every failure raises IOException naming the destination as given
+// ("Cannot write "<destination>": <reason>"), never the temporary file; data
+// staged before its destination is known names the temporary folder instead.
 class StagedFile {
  public:
   // Staged beside the destination, so the final rename stays on one file system.
@@ -26,9 +32,8 @@ class StagedFile {
 
   // The temporary file, for writers that need a path of their own.
   const std::string& TemporaryPath() const { return mTemporaryPath; }
-  // A buffered stream on the temporary file (opened on first use).
-  TextOutputStream& Stream();
   void Write(std::string_view text);
+  void WriteLine(std::string_view text);  // text + EndOfLine
 
   void Commit();
   void Commit(const FolderItemPtr& destination);
@@ -36,7 +41,9 @@ class StagedFile {
   void Discard() noexcept;
 
  private:
-  void Adopt(int fd, std::string path);
+  TextOutputStream& Stream();
+  // Raises IOException with the system's reason, naming what the user knows.
+  [[noreturn]] void Fail(int error) const;
 
   FolderItemPtr mDestination;
   std::string mTemporaryPath;

@@ -23,11 +23,7 @@ bool Usable(sqlite3* handle, std::string& error) {
 
 bool SQLiteDatabase::Connect() {
   mErrorMessage.clear();
-  if (mHandle) {
-    if (Usable(mHandle.get(), mErrorMessage)) return true;
-    mHandle.reset();
-    return false;
-  }
+  if (mHandle) return true;
   if (!DatabaseFile) {
     mErrorMessage = "No database file is set.";
     return false;

@@ -21,8 +21,10 @@ class SQLiteDatabase {
 
   FolderItemPtr DatabaseFile;
 
-  // True when DatabaseFile is a readable SQLite database. Connecting an
-  // already connected database checks the connection again.
+  // True when DatabaseFile is a readable SQLite database. An already
+  // connected database stays connected and answers true: what reading it
+  // then meets (another program holding it locked, a damaged page) is
+  // raised by the reads with the database's own message.
   bool Connect();
   void Close();
   bool IsConnected() const { return static_cast<bool>(mHandle); }

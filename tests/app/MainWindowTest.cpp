@@ -87,8 +87,7 @@ TEST_F(MainWindowTest, AFileThatPassesTheTestButCannotConnectLeavesTheActionsEna
   EXPECT_EQ(window->dbName().Text(), "fake.db");
   EXPECT_EQ(Buttons(), kAllEnabled);
   EXPECT_EQ(window->lbTables().ListCount(), 0);
-  ASSERT_TRUE(ROVoriZivu::db) << "the unconnected object stays";
-  EXPECT_FALSE(ROVoriZivu::db->IsConnected());
+  EXPECT_FALSE(ROVoriZivu::db) << "no database stays open for the actions";
 }
 
 TEST_F(MainWindowTest, CancellingAfterALoadEmptiesTheListsButKeepsTheDumpsOnThatDatabase) {
@@ -106,10 +105,10 @@ TEST_F(MainWindowTest, CancellingAfterALoadEmptiesTheListsButKeepsTheDumpsOnThat
   EXPECT_EQ(ROVoriZivu::db, database);
   EXPECT_EQ(ROVoriZivu::databaseName, "shop");
 
-  // A rejected file afterwards: the same.
+  // A rejected file afterwards: the same buttons, but the database is closed.
   Load(WriteFile(dir.Child("x.txt"), "nope"));
   EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true, true}));
-  EXPECT_EQ(ROVoriZivu::db, database);
+  EXPECT_FALSE(ROVoriZivu::db);
 }
 
 TEST_F(MainWindowTest, ClickingATableShowsItsColumnsWithTypeWordsAndTheKeyMark) {

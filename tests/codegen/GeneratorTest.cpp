@@ -92,13 +92,23 @@ TEST_F(GeneratorTest, EveryRunReadsTheSchemaAgain) {
 
 TEST_F(GeneratorTest, FailuresRaiseAndLeaveNoFile) {
   Open("shop.sqlite", kShopSql);
-  TestDialogs().saveAnswers.push_back(dir.Child("missing")->Child("out.xml"));
-  EXPECT_THROW(ROVoriZivu::GenerateSourceCode(), IOException);
+  auto missing = dir.Child("missing")->Child("out.xml");
+  TestDialogs().saveAnswers.push_back(missing);
+  try {
+    ROVoriZivu::GenerateSourceCode();
+    ADD_FAILURE() << "no failure raised";
+  } catch (const IOException& error) {
+    EXPECT_EQ(error.Message(), "Cannot write \"" + missing->NativePath() + "\": No such file or directory");
+  }
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"shop.sqlite"});
 
+  // No database open: told, nothing read, no file asked for.
   ROVoriZivu::db.reset();
-  EXPECT_THROW(ROVoriZivu::GenerateSourceCode(), NilObjectException);
-  EXPECT_TRUE(TestDialogs().saveAnswers.empty());
+  TestDialogs().saveAnswers.push_back(dir.Child("out.xml"));
+  ROVoriZivu::GenerateSourceCode();
+  EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"Unable to connect."});
+  EXPECT_EQ(TestDialogs().saveRequests.size(), 1u);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"shop.sqlite"});
 }
 
 namespace {

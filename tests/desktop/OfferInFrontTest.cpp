@@ -19,6 +19,12 @@
 
 namespace {
 
+// How long the X server, the window manager and the application may take to
+// come up. They report when they are ready, so this only bounds a machine
+// that is very busy (the test runs alone, see extra.cmake), never a healthy
+// start.
+constexpr int kStartMs = 120000;
+
 // Starts a program; stops it (and waits for it) when released.
 class Program {
  public:
@@ -54,18 +60,29 @@ class Desktop {
                 QProcessEnvironment::systemEnvironment()) {
     QProcess& server = mServer.Process();
     if (!server.waitForStarted(10000)) throw std::runtime_error("Xvfb did not start (scripts/install-deps.sh)");
-    WaitUntil([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; }, 30000);
+    WaitUntil([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; }, kStartMs);
     bool ok = false;
     int number = QString::fromLatin1(server.readLine()).trimmed().toInt(&ok);
     if (!ok) throw std::runtime_error("Xvfb reported no display: " + server.readAllStandardError().toStdString());
     mDisplay = ":" + QString::number(number);
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", mDisplay);
-    mManager = std::make_unique<Program>("openbox", QStringList{"--sm-disable"}, environment);
-    if (!mManager->Process().waitForStarted(10000)) throw std::runtime_error("openbox did not start");
-    // Ready once it has announced itself on the root window.
-    if (!WaitUntil([&] { return RootWindows("_NET_SUPPORTING_WM_CHECK").size() == 1; }, 30000))
-      throw std::runtime_error("openbox did not take over the display");
+    // openbox runs its start-up command once it manages the screen: that
+    // line on its output is its own word that it is ready.
+    mManager = std::make_unique<Program>("openbox", QStringList{"--sm-disable", "--startup", "echo " + QString(kReady)},
+                                         environment);
+    QProcess& manager = mManager->Process();
+    if (!manager.waitForStarted(kStartMs)) throw std::runtime_error("openbox did not start");
+    WaitUntil(
+        [&] {
+          while (manager.canReadLine())
+            if (manager.readLine().trimmed() == kReady) return true;
+          return manager.state() == QProcess::NotRunning;
+        },
+        kStartMs);
+    if (RootWindows("_NET_SUPPORTING_WM_CHECK").size() != 1)
+      throw std::runtime_error("openbox did not take over the display: " +
+                               manager.readAllStandardError().toStdString());
   }
 
   const QString& Display() const { return mDisplay; }
@@ -92,6 +109,8 @@ class Desktop {
   }
 
  private:
+  static constexpr const char* kReady = "openbox-ready";
+
   // Stopped in reverse order: the window manager before its X server.
   Program mServer;
   std::unique_ptr<Program> mManager;
@@ -122,7 +141,7 @@ TEST(OfferOnDesktop, TheUpdateWindowOpenedAtStartIsInFrontAndActive) {
     return ids.empty() ? std::string() : desktop.WindowName(ids.front());
   };
   const std::vector<std::string> expected = {"Vantrel", "Update Available"};
-  WaitUntil([&] { return stacked() == expected && active() == "Update Available"; }, 30000);
+  WaitUntil([&] { return stacked() == expected && active() == "Update Available"; }, kStartMs);
   // However the window manager's work on the two windows interleaves, it has
   // settled by now; the offer must stay in front.
   WaitUntil([] { return false; }, 1500);

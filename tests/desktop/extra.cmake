@@ -6,3 +6,6 @@ target_link_libraries(desktop_offer_at_start PRIVATE vantrel_windows)
 add_dependencies(${target} desktop_offer_at_start)
 target_compile_definitions(${target} PRIVATE
   VANTREL_OFFER_AT_START="$<TARGET_FILE:desktop_offer_at_start>")
+# Alone: an X server, a window manager and the application starting beside a
+# full parallel run can take longer than any fixed wait allows.
+set(extra_test_properties RUN_SERIAL TRUE)

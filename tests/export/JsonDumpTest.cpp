@@ -181,17 +181,25 @@ TEST_F(JsonDumpTest, EmptyDatabaseConnectionFailureAndCancel) {
   EXPECT_EQ(Json::parse(Dump(Open("pragma user_version = 1;", "empty.db"))),
             Json::parse(R"({"DatabaseName": "fixture", "Tables": [], "Data": []})"));
 
+  // Nothing to connect to: told, and neither asked for a file nor written.
+  size_t requests = TestDialogs().saveRequests.size();
+  size_t temporaries = SpecialFolderCount();
   auto broken = std::make_shared<SQLiteDatabase>();
   broken->DatabaseFile = WriteFile(dir.Child("text.db"), "no database");
-  EXPECT_EQ(Json::parse(Dump(broken, "broken.json")), Json::parse(R"({"DatabaseName": "fixture", "Data": []})"));
-  EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"Unable to connect."});
+  for (const auto& database : {broken, std::shared_ptr<SQLiteDatabase>()}) {
+    TestDialogs().messages.clear();
+    DumpJSON{database};
+    EXPECT_EQ(TestDialogs().messages, std::vector<std::string>{"Unable to connect."});
+  }
+  EXPECT_EQ(TestDialogs().saveRequests.size(), requests);
+  EXPECT_EQ(SpecialFolderCount(), temporaries);
 
   // A cancel after the whole read leaves nothing, also in the temporary folder.
   size_t before = SpecialFolderCount();
   TestDialogs().saveAnswers.push_back(nullptr);
   DumpJSON{Open(kRichFixture)};
   EXPECT_EQ(SpecialFolderCount(), before);
-  EXPECT_EQ(TestDialogs().saveRequests.size(), 3u);
+  EXPECT_EQ(TestDialogs().saveRequests.size(), requests + 1);
 }
 
 TEST_F(JsonDumpTest, ReadErrorRaisesBeforeTheDialog) {

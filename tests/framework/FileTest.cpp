@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "framework/core/Date.h"
 #include "framework/core/Exceptions.h"
@@ -6,6 +12,9 @@
 #include "framework/core/StagedFile.h"
 #include "framework/core/Streams.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/PermissionBits.h"
+
+namespace fs = std::filesystem;
 
 TEST(Streams, WriteReadAndErrors) {
   TempDir dir;
@@ -49,6 +58,110 @@ TEST(StagedFile, StagedInTemporaryFolderMovesIntoPlaceLater) {
   staged.Commit(dir.Child("x.json"));
   EXPECT_EQ(ReadFile(dir.Child("x.json")), "{}");
   EXPECT_FALSE(FolderItem::FromPath(staged.TemporaryPath())->Exists());
+}
+
+// The destination is what the user chose; the temporary file is not.
+std::string CannotWrite(const FolderItemPtr& file, int error) {
+  return "Cannot write \"" + file->NativePath() + "\": " + std::strerror(error);
+}
+
+TEST(StagedFile, WritesThroughSymbolicLinksAndKeepsThem) {
+  TempDir dir;
+  fs::create_directory(dir.Path() + "/real");
+  auto target = WriteFile(dir.Child("real")->Child("target.sql"), "old");
+  struct Case {
+    const char* link;
+    const char* pointsTo;  // as stored in the link
+    FolderItemPtr written;
+  };
+  const Case cases[] = {
+      {"relative.sql", "real/target.sql", target},
+      {"absolute.sql", nullptr, target},
+      {"chain.sql", "relative.sql", target},
+      {"dangling.sql", "real/new.sql", dir.Child("real")->Child("new.sql")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::string pointsTo = c.pointsTo ? c.pointsTo : target->NativePath();
+    auto link = dir.Child(c.link);
+    fs::create_symlink(pointsTo, link->Path());
+    StagedFile staged(link);
+    staged.Write(std::string("through ") + c.link);
+    staged.Commit();
+    EXPECT_TRUE(link->IsSymlink());
+    EXPECT_EQ(fs::read_symlink(link->Path()).string(), pointsTo);
+    EXPECT_EQ(ReadFile(c.written), std::string("through ") + c.link);
+    for (const auto& folder : {dir.Folder(), dir.Child("real")})
+      for (const auto& item : folder->Children()) EXPECT_NE(item->Name().front(), '.') << item->NativePath();
+  }
+}
+
+// The message of the IOException that step raises; empty when none.
+std::string FailureOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const IOException& error) {
+    return error.Message();
+  }
+  return "";
+}
+
+TEST(StagedFile, FailuresNameTheChosenFile) {
+  TempDir dir;
+  auto readOnly = dir.Child("read-only");
+  readOnly->CreateAsFolder();
+  auto kept = WriteFile(readOnly->Child("out.sql"), "old");
+  readOnly->SetPermissions(0555);
+  {
+    PermissionBitsBind bound;
+    EXPECT_EQ(FailureOf([&] { StagedFile staged(kept); }), CannotWrite(kept, EACCES));
+    // Staged elsewhere, then moved in.
+    EXPECT_EQ(FailureOf([&] {
+                StagedFile staged;
+                staged.Write("{}");
+                staged.Commit(kept);
+              }),
+              CannotWrite(kept, EACCES));
+  }
+  EXPECT_EQ(ReadFile(kept), "old");
+  EXPECT_EQ(readOnly->Count(), 1u);
+  auto missing = dir.Child("missing")->Child("out.sql");
+  EXPECT_EQ(FailureOf([&] { StagedFile staged(missing); }), CannotWrite(missing, ENOENT));
+}
+
+// A file that cannot grow (the disk is full, or the size limit is reached)
+// fails while the data is written.
+TEST(StagedFile, AFullDiskNamesTheChosenFileOrTheTemporaryFolder) {
+  TempDir dir;
+  auto kept = WriteFile(dir.Child("out.sql"), "old");
+  size_t temporaries = SpecialFolder::Temporary()->Count();
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 1 << 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string chunk(1 << 20, 'x');
+  auto writeTooMuch = [&](StagedFile& staged) {
+    for (int i = 0; i < 4; ++i) staged.Write(chunk);
+    staged.Commit(kept);
+  };
+  std::string beside = FailureOf([&] {
+    StagedFile staged(kept);
+    writeTooMuch(staged);
+  });
+  std::string inTemporaryFolder = FailureOf([&] {
+    StagedFile staged;
+    writeTooMuch(staged);
+  });
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(beside, CannotWrite(kept, EFBIG));
+  EXPECT_EQ(inTemporaryFolder, "Cannot write in the temporary folder \"" + SpecialFolder::Temporary()->NativePath() +
+                                   "\": " + std::strerror(EFBIG));
+  EXPECT_EQ(ReadFile(kept), "old");
+  EXPECT_EQ(dir.Folder()->Count(), 1u);
+  EXPECT_EQ(SpecialFolder::Temporary()->Count(), temporaries);
 }
 
 TEST(TemporaryItems, AreUniqueAndExist) {

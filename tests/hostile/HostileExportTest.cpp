@@ -207,28 +207,22 @@ TEST(HostileExport, DatabaseLockedAfterItWasOpened) {
   TempDir dir;
   auto database = MakeDatabase(dir.Child("locked.db"), kOnlyTablePages);
   auto existing = dir.Child("existing.out");
+  size_t temporaries = SpecialFolder::Temporary()->Count();
   for (Exporter exporter : kExporters) {
     SCOPED_TRACE(NameOf(exporter));
     WriteFile(existing, "old content");
-    // Another program takes the file for itself between opening and the export.
+    // Another program takes the file for itself between opening and the
+    // export: the connection is still open, its reads fail with the reason.
     OtherConnection writer(database);
     ExportRun run = RunExport(exporter, database, existing, [&] {
       writer.Exec("pragma locking_mode = exclusive; begin exclusive; delete from rows;");
     });
-    const std::string& errorClass = run.errorClass;
-    if (exporter == Exporter::Excel) {
-      // It reads the table list without connecting again: the read fails.
-      EXPECT_EQ(errorClass, "DatabaseException");
-      EXPECT_EQ(ReadFile(existing), "old content");
-    } else {
-      EXPECT_EQ(errorClass, "");
-      EXPECT_EQ(run.messages, std::vector<std::string>{"Unable to connect."});
-      // The SQL dump has no line and writes nothing; the JSON dump writes the
-      // document without tables it was asked for.
-      if (exporter == Exporter::Sql) {
-        EXPECT_EQ(ReadFile(existing), "old content");
-      }
-    }
+    EXPECT_EQ(run.errorClass, "DatabaseException");
+    EXPECT_EQ(run.error, "The database could not be read: database is locked");
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(ReadFile(existing), "old content");
+    for (const auto& name : Listing(dir.Folder())) EXPECT_NE(name.front(), '.') << "a staged file is left: " << name;
+    EXPECT_EQ(SpecialFolder::Temporary()->Count(), temporaries);
     writer.Exec("rollback;");
   }
 }
