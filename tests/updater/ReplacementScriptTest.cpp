@@ -90,6 +90,22 @@ ScriptRun RunScriptFile(const std::string& script, const FolderItemPtr& folder) 
   return {bash.exitCode(), log, std::chrono::steady_clock::now() - started};
 }
 
+// The script that replaces the bundle oldBundle of Tool (executable "tool",
+// at version) with newBundle, run by hand from script, its own folder.
+ScriptRun RunToolReplacement(const FolderItemPtr& oldBundle, const FolderItemPtr& newBundle,
+                             const FolderItemPtr& script, const FolderItemPtr& marker, const FolderItemPtr& download,
+                             const std::string& version = "1.0") {
+  return RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
+                                           .Executable = "tool",
+                                           .Version = version,
+                                           .NewBundle = newBundle,
+                                           .NewExecutable = "tool",
+                                           .TempFolder = script,
+                                           .MarkerFile = marker,
+                                           .DownloadFolder = download}),
+                       script);
+}
+
 class ReplacementScript : public testing::Test {
  protected:
   void TearDown() override { OverrideExecutableFile(nullptr); }
@@ -114,15 +130,7 @@ class ReplacementScript : public testing::Test {
     oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
     newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
     if (!newExecutable.empty()) WriteFile(newBundle->Child("Contents")->Child("MacOS")->Child("tool"), newExecutable);
-    return RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                             .Executable = "tool",
-                                             .Version = version,
-                                             .NewBundle = newBundle,
-                                             .NewExecutable = "tool",
-                                             .TempFolder = tempFolder,
-                                             .MarkerFile = marker,
-                                             .DownloadFolder = downloads}),
-                         tempFolder);
+    return RunToolReplacement(oldBundle, newBundle, tempFolder, marker, downloads, version);
   }
   FolderItemPtr tempFolder, oldBundle, newBundle;
 };
@@ -516,15 +524,7 @@ TEST(ReplacementScriptRestore, StartsTheOldVersionAsideWhenItCannotGoBack) {
     FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
     WriteFile(newBundle->Child("Contents")->Child("MacOS")->Child("tool"),
               "#!/bin/sh\n/bin/chmod 0555 " + Ovra::ShellPathQuote(apps) + "\nexit 3\n");
-    ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                                      .Executable = "tool",
-                                                      .Version = "1.0",
-                                                      .NewBundle = newBundle,
-                                                      .NewExecutable = "tool",
-                                                      .TempFolder = script,
-                                                      .MarkerFile = base->Child("marker"),
-                                                      .DownloadFolder = nullptr}),
-                                  script);
+    ScriptRun run = RunToolReplacement(oldBundle, newBundle, script, base->Child("marker"), nullptr);
     EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
     apps->SetPermissions(0755);
     ASSERT_FALSE(run.log.empty());
@@ -565,15 +565,8 @@ TEST(ReplacementScriptAcrossFileSystems, ReadOnlyFolderInTheNewBundle) {
       FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
       FolderItemPtr newBundle = MakeBundle(download->Child("decompressed"), "Tool.app", "tool", "version 2", newRecord);
       newBundle->Child("Contents")->Child("Resources")->SetPermissions(0555);
-      ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                                        .Executable = "tool",
-                                                        .Version = "1.0",
-                                                        .NewBundle = newBundle,
-                                                        .NewExecutable = "tool",
-                                                        .TempFolder = script,
-                                                        .MarkerFile = base->Child("marker"),
-                                                        .DownloadFolder = c.ownDownloadFolder ? download : nullptr}),
-                                    script);
+      ScriptRun run = RunToolReplacement(oldBundle, newBundle, script, base->Child("marker"),
+                                         c.ownDownloadFolder ? download : nullptr);
       std::vector<std::string> launched = c.installed ? std::vector<std::string>{"version 2", "--ovra-success", "1.0"}
                                                       : std::vector<std::string>{"version 1", "--ovra-fail"};
       EXPECT_EQ(WaitForLaunch(c.installed ? newRecord : oldRecord), launched);
