@@ -41,6 +41,25 @@ restore_old_app() {
   fi
 }
 
+# Starts the new application, detached from this script so that it runs on
+# when the script ends, and watches it for five seconds: the status it ended
+# with before then, or 0 if it still runs. (Not a process group leader, setsid
+# starts it in the same process, so $! is the application itself.)
+start_new_app() {
+  /usr/bin/setsid -w "$@" </dev/null >/dev/null 2>&1 &
+  local pid=$! passes=0
+  while [ "$passes" -lt 50 ]; do
+    # Ended: this shell has reaped it and keeps its status for wait.
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      return
+    fi
+    /bin/sleep 0.1
+    passes=$((passes + 1))
+  done
+  return 0
+}
+
 # Starts the old application, still in its place, telling it that the update
 # failed.
 start_old_app() {
@@ -48,10 +67,11 @@ start_old_app() {
   launch_app "$APP_PATH/Contents/MacOS/$APP_EXECUTABLE" --ovra-fail
 }
 
-# Removes what it can of the staged copy, this script's own.
-remove_staged_app() {
-  /bin/chmod -R u+w -- "$STAGED_APP_PATH" 2>/dev/null
-  /bin/rm -fr -- "$STAGED_APP_PATH"
+# Removes what it can of a copy of the new application that this script put
+# where it is.
+remove_new_app() {
+  /bin/chmod -R u+w -- "$1" 2>/dev/null
+  /bin/rm -fr -- "$1"
 }
 
 APP_NAME=@@APP_NAME@@
@@ -106,7 +126,7 @@ if /bin/mv -T -- "$NEW_APP_PATH" "$STAGED_APP_PATH"; then
   log_cmd "...confirmed"
 else
   log_cmd "Could not move in new application"
-  remove_staged_app
+  remove_new_app "$STAGED_APP_PATH"
   start_old_app
   PROCEED=$false
 fi
@@ -116,7 +136,7 @@ if [ "$PROCEED" -eq "$true" ]; then
   if [ ! -f "$STAGED_EXECUTABLE_PATH" ] || [ ! -x "$STAGED_EXECUTABLE_PATH" ]; then
     log_cmd "New application cannot be started: $STAGED_EXECUTABLE_PATH is not an executable file"
     # Back where it was unpacked; what does not get there goes.
-    /bin/mv -T -- "$STAGED_APP_PATH" "$NEW_APP_PATH" || remove_staged_app
+    /bin/mv -T -- "$STAGED_APP_PATH" "$NEW_APP_PATH" || remove_new_app "$STAGED_APP_PATH"
     start_old_app
     PROCEED=$false
   fi
@@ -128,7 +148,7 @@ if [ "$PROCEED" -eq "$true" ]; then
     log_cmd "...confirmed"
   else
     log_cmd "Could not rename old application to $RENAMED_APP_PATH"
-    remove_staged_app
+    remove_new_app "$STAGED_APP_PATH"
     start_old_app
     PROCEED=$false
   fi
@@ -138,7 +158,23 @@ fi
 if [ "$PROCEED" -eq "$true" ]; then
   if ! /bin/mv -T -- "$STAGED_APP_PATH" "$APP_PARENT/$NEW_APP_NAME"; then
     log_cmd "Could not move in new application"
-    remove_staged_app
+    remove_new_app "$STAGED_APP_PATH"
+    restore_old_app
+    PROCEED=$false
+  fi
+fi
+
+# The old application stays, aside, until the new one has been seen to start:
+# one that cannot (a library the system lacks, a crash at start) gives way to
+# it again.
+if [ "$PROCEED" -eq "$true" ]; then
+  INSTALLED_APP_PATH="$APP_PARENT/$NEW_APP_NAME"
+  log_cmd "Starting new application at $INSTALLED_APP_PATH"
+  start_new_app "$INSTALLED_APP_PATH/Contents/MacOS/$NEW_APP_EXECUTABLE" --ovra-success "$APP_VERSION"
+  NEW_APP_STATUS=$?
+  if [ "$NEW_APP_STATUS" -ne 0 ]; then
+    log_cmd "New application exited with status $NEW_APP_STATUS at start"
+    remove_new_app "$INSTALLED_APP_PATH"
     restore_old_app
     PROCEED=$false
   fi
@@ -147,12 +183,6 @@ fi
 if [ "$PROCEED" -eq "$true" ]; then
   log_cmd "Removing old application $RENAMED_APP_NAME"
   /bin/rm -fr -- "$RENAMED_APP_PATH"
-  APP_PATH="$APP_PARENT/$NEW_APP_NAME"
-  log_cmd "Starting new application at $APP_PATH"
-  launch_app "$APP_PATH/Contents/MacOS/$NEW_APP_EXECUTABLE" --ovra-success "$APP_VERSION"
-fi
-
-if [ "$PROCEED" -eq "$true" ]; then
   # The download with whatever else the archive held beside the application.
   if [ -n "$DOWNLOAD_FOLDER_PATH" ]; then
     log_cmd "Removing download folder $DOWNLOAD_FOLDER_PATH"

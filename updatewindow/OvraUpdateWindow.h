@@ -120,6 +120,8 @@ class OvraUpdateWindow : public Window {
  private:
   void Layout();
   void CreateControls();
+  // The download folder and the unpacked files, as after a cancel.
+  void DeleteDownload();
 
   std::string mAppName;
   std::shared_ptr<Picture> mBackgroundImage;

@@ -87,6 +87,18 @@ void OvraUpdateWindow::btnOK_Action(PushButton&) {
     return;
   }
   if (CurrentStage == Stage::AwaitingQuit) {
+    // The unpacked bundle may have changed since it was checked; once the
+    // application quits, no error can be shown any more and nothing would
+    // start again.
+    try {
+      Ovra::CheckBundle(Deref(Initiater).ReplacementAppFolder, Initiater->ReplacementExecutableName);
+    } catch (const RuntimeException&) {
+      Initiater->Cancel();
+      Initiater = nullptr;
+      DeleteDownload();
+      ShowError("");
+      return;
+    }
     Ovra::StartUpdate(Initiater);
     for (size_t i = WindowCount(); i-- > 0;) {
       std::shared_ptr<Window> window = WindowAt(i);
@@ -236,9 +248,11 @@ void OvraUpdateWindow::Cancel() {
     Close();
 }
 
+void OvraUpdateWindow::DeleteDownload() {
+  for (const auto& item : DeleteOnCancel) Ovra::DeleteRecursive(item);
+}
+
 void OvraUpdateWindow::Event_Close() {
-  if (CurrentStage == Stage::Cancelled) {
-    for (const auto& item : DeleteOnCancel) Ovra::DeleteRecursive(item);
-  }
+  if (CurrentStage == Stage::Cancelled) DeleteDownload();
   for (const auto& item : DeleteOnClose) Ovra::DeleteRecursive(item);
 }

@@ -1,17 +1,25 @@
 // The update as a user lives it, with two real bundles of the application:
 // version 1.0 runs offscreen, finds version 1.1 on the update server,
 // downloads, verifies and unpacks it, quits, and the replacement script puts
-// 1.1 in its place and starts it; or, where 1.1 cannot run, 1.0 stays.
+// 1.1 in its place and starts it; or, where 1.1 cannot run, 1.0 stays or
+// comes back and runs.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpSocket>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "framework/core/Text.h"
 #include "tests/support/Fixtures.h"
@@ -88,7 +96,7 @@ class UpdateEndToEnd : public testing::Test {
   void InstallVersion1() {
     for (const fs::path& folder : {apps, temporary})
       for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-    for (const fs::path& file : {dialogs, launches}) fs::remove(file);
+    for (const fs::path& file : {dialogs, launches, ready}) fs::remove(file);
     fs::copy(bundles / "v1" / "Vantrel.app", apps / "Vantrel.app", fs::copy_options::recursive);
   }
 
@@ -102,6 +110,7 @@ class UpdateEndToEnd : public testing::Test {
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
     environment.insert("VANTREL_E2E_DIALOGS", QString::fromStdString(dialogs.string()));
     environment.insert("VANTREL_E2E_LAUNCHES", QString::fromStdString(launches.string()));
+    if (waitForReady) environment.insert("VANTREL_E2E_READY", QString::fromStdString(ready.string()));
     application.setProcessEnvironment(environment);
     application.setProcessChannelMode(QProcess::ForwardedChannels);
     QString program = QString::fromStdString((apps / "Vantrel.app/Contents/MacOS/Vantrel").string());
@@ -161,6 +170,10 @@ class UpdateEndToEnd : public testing::Test {
   fs::path runtime = fs::path(dir.Path()) / "runtime";
   fs::path dialogs = fs::path(dir.Path()) / "dialogs.txt";
   fs::path launches = fs::path(dir.Path()) / "launches.txt";
+  // Made by version 1 once "Quit && Install" is offered, when waitForReady is
+  // set; the button is pressed once the test has removed it.
+  fs::path ready = fs::path(dir.Path()) / "ready";
+  bool waitForReady = false;
   QProcess application;
 };
 
@@ -194,6 +207,65 @@ exec "$2"
 const std::vector<QString> kTmpfsLauncher = {"unshare", "-m", "--propagation", "private", "--",
                                              "/bin/sh", "-c", kTmpfsTemporary, "sh"};
 
+// The same with the system log of the test's own: /dev/log, in a layer over
+// /dev, is the socket "log" in the folder it is given first (with an empty
+// folder "layer" beside it).
+const char* const kOwnSystemLog = R"(
+mount -t tmpfs -o mode=0755 tmpfs "$1/layer" && mkdir "$1/layer/upper" "$1/layer/work" &&
+mount -t overlay overlay -o "lowerdir=/dev,upperdir=$1/layer/upper,workdir=$1/layer/work" /dev &&
+: > /dev/log && mount --bind "$1/log" /dev/log || exit 98
+[ -n "$3" ] || exit 0
+exec "$3"
+)";
+
+// What the programs started through Launcher() send to the system log. A
+// thread of its own reads it at once: a sender blocks once a few messages
+// are waiting.
+class SystemLog {
+ public:
+  explicit SystemLog(const fs::path& folder) : mFolder(folder) {
+    fs::create_directories(folder / "layer");
+    std::string path = (folder / "log").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    mSocket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (mSocket < 0 || path.size() >= sizeof address.sun_path) return;
+    std::strcpy(address.sun_path, path.c_str());
+    if (::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+    mReader = std::thread([this] {
+      pollfd readable{mSocket, POLLIN, 0};
+      char buffer[8192];
+      while (!mStop) {
+        if (::poll(&readable, 1, 100) <= 0) continue;
+        ssize_t size = ::recv(mSocket, buffer, sizeof buffer, MSG_DONTWAIT);
+        std::lock_guard lock(mMutex);
+        if (size > 0) mMessages.append(buffer, static_cast<size_t>(size)).append("\n");
+      }
+    });
+  }
+  ~SystemLog() {
+    mStop = true;
+    if (mReader.joinable()) mReader.join();
+    if (mSocket >= 0) ::close(mSocket);
+  }
+  std::vector<QString> Launcher() const {
+    return {"unshare", "-m", "--propagation", "private", "--",
+            "/bin/sh", "-c", kOwnSystemLog,   "sh",      QString::fromStdString(mFolder.string())};
+  }
+  std::string Messages() {
+    std::lock_guard lock(mMutex);
+    return mMessages;
+  }
+
+ private:
+  fs::path mFolder;
+  int mSocket = -1;
+  std::atomic<bool> mStop = false;
+  std::mutex mMutex;
+  std::string mMessages;
+  std::thread mReader;
+};
+
 // The launcher can make its mount here.
 bool LauncherAvailable(const std::vector<QString>& launcher, const fs::path& folder) {
   QProcess probe;
@@ -219,19 +291,28 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
     StopApplication();
   }
 
-  enum class Outcome { kInstalled, kRefused, kOldRestored };
+  enum class Outcome {
+    kInstalled,
+    kRefused,      // the window shows the error after unpacking; 1.0 runs on
+    kErrorAtQuit,  // the window shows the error at "Quit && Install"; 1.0 runs on
+    kOldRestored,  // 1.0 is back in its place and started with --ovra-fail
+  };
+  enum class Change { kNone, kExecuteBitAfterChecks, kExecuteBitAtReady };
   struct Row {
     std::string name;
     // Lays out in the stage folder what the archive holds beside Vantrel.app.
     std::function<void(const fs::path& stage)> prepare;
     // What version 1 is started through: a mount of its temporary folder.
     const std::vector<QString>* launcher;
-    // Takes the execute bit once the window and the initiater have checked
-    // the new bundle: what the script itself must catch.
-    bool takeExecuteBitAfterChecks;
+    // Takes the execute bit of the unpacked executable once the window and
+    // the initiater have checked it (what the script itself must catch), or
+    // once "Quit && Install" is offered (what the window must catch).
+    Change change;
     Outcome outcome;
+    // What the script logs about it (read through a system log of the test's own).
+    std::string logs = "";
   } rows[] = {
-      {"as published", {}, nullptr, false, Outcome::kInstalled},
+      {"as published", {}, nullptr, Change::kNone, Outcome::kInstalled},
       {"zipped on a Mac",
        [](const fs::path& stage) {
          fs::create_directories(stage / "__MACOSX/Vantrel.app");
@@ -240,20 +321,40 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
          WriteFile(FolderItem::FromPath((stage / ".DS_Store").string()), "finder");
          WriteFile(FolderItem::FromPath((stage / "Vantrel.app/.DS_Store").string()), "finder");
        },
-       nullptr, false, Outcome::kInstalled},
+       nullptr, Change::kNone, Outcome::kInstalled},
       // An archive zipped where file modes are lost.
       {"executable without execute bit",
        [](const fs::path& stage) { fs::permissions(stage / "Vantrel.app/Contents/MacOS/Vantrel", fs::perms(0600)); },
-       nullptr, false, Outcome::kRefused},
-      {"execute bit gone after the checks", {}, nullptr, true, Outcome::kOldRestored},
-      {"temporary folder mounted noexec", {}, &kNoexecLauncher, false, Outcome::kInstalled},
+       nullptr, Change::kNone, Outcome::kRefused},
+      {"execute bit gone after the checks", {}, nullptr, Change::kExecuteBitAfterChecks, Outcome::kOldRestored},
+      {"execute bit gone after \"Ready to install\"", {}, nullptr, Change::kExecuteBitAtReady, Outcome::kErrorAtQuit},
+      // A build that cannot start on the user's system.
+      {"new version ends with an error at once",
+       [](const fs::path& stage) {
+         WriteFile(FolderItem::FromPath((stage / "Vantrel.app/Contents/MacOS/Vantrel").string()),
+                   "#!/bin/sh\nexit 3\n");
+       },
+       nullptr, Change::kNone, Outcome::kOldRestored, "New application exited with status 3 at start"},
+      {"new version needs a library the system lacks",
+       [](const fs::path& stage) {
+         fs::copy_file(VANTREL_E2E_NEEDS_UNSHIPPED, stage / "Vantrel.app/Contents/MacOS/Vantrel",
+                       fs::copy_options::overwrite_existing);
+       },
+       nullptr, Change::kNone, Outcome::kOldRestored, "New application exited with status 127 at start"},
+      {"temporary folder mounted noexec", {}, &kNoexecLauncher, Change::kNone, Outcome::kInstalled},
       // Moved in by a copy; unzip keeps the folder's mode.
       {"temporary folder on another file system, a read-only folder in the archive",
        [](const fs::path& stage) {
          WriteFile(FolderItem::FromPath((stage / "Vantrel.app/Contents/Resources/notes.txt").string()), "notes");
          fs::permissions(stage / "Vantrel.app/Contents/Resources", fs::perms(0555));
        },
-       &kTmpfsLauncher, false, Outcome::kInstalled},
+       &kTmpfsLauncher, Change::kNone, Outcome::kInstalled},
+  };
+  // The path of the unpacked executable, while it waits in the temporary folder.
+  auto unpackedExecutable = [&] {
+    for (const std::string& path : Leftovers())
+      if (path.ends_with("/decompressed/Vantrel.app/Contents/MacOS/Vantrel")) return fs::path(path);
+    return fs::path();
   };
   std::string skipped;
   for (const Row& row : rows) {
@@ -270,9 +371,23 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
     if (row.prepare) row.prepare(stage);
     FolderItemPtr bodyFile = WriteFile(dir.Child("body.json"), PublishArchive(stage));
     DevUpdateServer server(bodyFile->NativePath(), archives.string(), fs::path(dir.Path()) / "server-2.log");
+    std::unique_ptr<SystemLog> systemLog;
+    std::vector<QString> launcher = row.launcher ? *row.launcher : std::vector<QString>{};
+    if (!row.logs.empty()) {
+      fs::path logFolder = fs::path(dir.Path()) / "log";
+      fs::remove_all(logFolder);
+      systemLog = std::make_unique<SystemLog>(logFolder);
+      if (LauncherAvailable(systemLog->Launcher(), temporary)) {
+        launcher = systemLog->Launcher();
+      } else {
+        systemLog.reset();
+        skipped += "\"" + row.name + "\": ran, but its log could not be read (no private mount). ";
+      }
+    }
 
-    StartVersion1(row.launcher ? *row.launcher : std::vector<QString>{});
-    if (row.takeExecuteBitAfterChecks) {
+    waitForReady = row.change == Change::kExecuteBitAtReady;
+    StartVersion1(launcher);
+    if (row.change == Change::kExecuteBitAfterChecks) {
       // The script is written once both checks have passed, and the marker it
       // waits on goes a second later at the earliest.
       auto written = [&] {
@@ -281,34 +396,49 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
         return false;
       };
       ASSERT_TRUE(WaitUntil(written, 60000)) << "no script was written\n" << server.Log();
-      fs::path unpacked;
-      for (const std::string& path : Leftovers())
-        if (path.ends_with("/decompressed/Vantrel.app/Contents/MacOS/Vantrel")) unpacked = path;
+      fs::path unpacked = unpackedExecutable();
       std::error_code ec;
       fs::permissions(unpacked, fs::perms(0600), ec);
       ASSERT_FALSE(ec) << "the script moved the new bundle before the test could take its execute bit: " << unpacked;
     }
-    ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit\n" << server.Log();
-    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+    if (row.change == Change::kExecuteBitAtReady) {
+      ASSERT_TRUE(WaitUntil([&] { return fs::exists(ready); }, 60000)) << "\"Quit && Install\" was never offered\n"
+                                                                       << Dialogs() << server.Log();
+      std::error_code ec;
+      fs::permissions(unpackedExecutable(), fs::perms(0600), ec);
+      ASSERT_FALSE(ec) << "no unpacked executable";
+      fs::remove(ready);
+    }
 
-    if (row.outcome == Outcome::kRefused) {
-      // The window shows the error instead of "Quit && Install"; nothing changes.
-      EXPECT_EQ(application.exitCode(), 3);
+    if (row.outcome == Outcome::kRefused || row.outcome == Outcome::kErrorAtQuit) {
+      // The window shows the error instead of installing; nothing changes and
+      // the application runs on.
+      ASSERT_TRUE(WaitUntil([&] { return !Dialogs().empty() || application.state() == QProcess::NotRunning; }, 60000))
+          << server.Log();
       EXPECT_NE(Dialogs().find("An error has occurred."), std::string::npos) << Dialogs();
       EXPECT_EQ(Dialogs().find("Ready to install"), std::string::npos) << Dialogs();
+      EXPECT_FALSE(application.waitForFinished(2000)) << "the application ended";
       EXPECT_EQ(Launches(), "");
       EXPECT_EQ(Applications(), std::set<std::string>{"Vantrel.app"});
       EXPECT_EQ(ExecutableHash(apps / "Vantrel.app"), ExecutableHash(bundles / "v1" / "Vantrel.app"));
+      if (row.outcome == Outcome::kErrorAtQuit) {
+        for (const auto& entry : fs::directory_iterator(temporary))
+          EXPECT_FALSE(entry.is_directory()) << "the download folder is removed: " << entry.path();
+      }
+      StopApplication();
       continue;
     }
+    ASSERT_TRUE(application.waitForFinished(60000)) << "version 1 did not quit\n" << server.Log();
+    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Dialogs(), "");
     EXPECT_EQ(application.exitCode(), 0);
 
     // Once version 1 has gone, the script swaps the bundles and starts 1.1,
-    // or puts 1.0 back and starts it.
+    // or puts 1.0 back and starts it; the bundle aside goes once 1.1 runs.
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(launches); }, 30000)) << "no version was started";
     bool installed = row.outcome == Outcome::kInstalled;
     EXPECT_EQ(Launches(), installed ? "1.1\n--ovra-success\n1.0\n" : "1.0\n--ovra-fail\n");
+    WaitUntil([&] { return Applications() == std::set<std::string>{"Vantrel.app"}; }, 30000);
     EXPECT_EQ(Applications(), std::set<std::string>{"Vantrel.app"}) << "no bundle beside the installed one";
     EXPECT_EQ(ExecutableHash(apps / "Vantrel.app"),
               ExecutableHash(bundles / (installed ? "v2" : "v1") / "Vantrel.app"));
@@ -317,6 +447,11 @@ TEST_F(UpdateEndToEnd, AFreshStartShowsNothingAndANewVersionIsInstalled) {
       // with whatever the archive held beside the application.
       WaitUntil([&] { return Leftovers().empty(); }, 10000);
       EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+    if (systemLog) {
+      std::string expected = "Ovra Update Script: " + row.logs;
+      WaitUntil([&] { return systemLog->Messages().find(expected) != std::string::npos; }, 10000);
+      EXPECT_NE(systemLog->Messages().find(expected), std::string::npos) << systemLog->Messages();
     }
   }
   if (!skipped.empty()) GTEST_SKIP() << skipped << "The other rows ran.";

@@ -32,3 +32,10 @@ vantrel_e2e_bundle(v1 0)
 vantrel_e2e_bundle(v2 1)
 target_compile_definitions(${target} PRIVATE VANTREL_E2E_PORT=${VANTREL_E2E_PORT}
                            VANTREL_E2E_BUNDLES="${CMAKE_CURRENT_BINARY_DIR}/install-e2e")
+
+add_library(e2e_unshipped SHARED ${CMAKE_SOURCE_DIR}/tests/fixtures/e2e/UnshippedLibrary.cpp)
+add_executable(e2e_needs_unshipped ${CMAKE_SOURCE_DIR}/tests/fixtures/e2e/NeedsUnshippedLibrary.cpp)
+target_link_libraries(e2e_needs_unshipped PRIVATE e2e_unshipped)
+set_target_properties(e2e_needs_unshipped PROPERTIES SKIP_BUILD_RPATH TRUE)
+add_dependencies(${target} e2e_needs_unshipped)
+target_compile_definitions(${target} PRIVATE VANTREL_E2E_NEEDS_UNSHIPPED="$<TARGET_FILE:e2e_needs_unshipped>")

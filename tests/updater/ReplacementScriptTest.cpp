@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <regex>
@@ -88,6 +90,22 @@ ScriptRun RunScriptFile(const std::string& script, const FolderItemPtr& folder) 
   return {bash.exitCode(), log, std::chrono::steady_clock::now() - started};
 }
 
+// The script that replaces the bundle oldBundle of Tool (executable "tool",
+// at version) with newBundle, run by hand from script, its own folder.
+ScriptRun RunToolReplacement(const FolderItemPtr& oldBundle, const FolderItemPtr& newBundle,
+                             const FolderItemPtr& script, const FolderItemPtr& marker, const FolderItemPtr& download,
+                             const std::string& version = "1.0") {
+  return RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
+                                           .Executable = "tool",
+                                           .Version = version,
+                                           .NewBundle = newBundle,
+                                           .NewExecutable = "tool",
+                                           .TempFolder = script,
+                                           .MarkerFile = marker,
+                                           .DownloadFolder = download}),
+                       script);
+}
+
 class ReplacementScript : public testing::Test {
  protected:
   void TearDown() override { OverrideExecutableFile(nullptr); }
@@ -104,20 +122,15 @@ class ReplacementScript : public testing::Test {
   }
 
   // The script for Tool.app (version 1) and its unpacked version 2, run by
-  // hand from its own folder with the given marker.
-  ScriptRun RunToolScript(const std::string& version, const FolderItemPtr& marker) {
+  // hand from its own folder with the given marker; with a text, version 2's
+  // executable is that text.
+  ScriptRun RunToolScript(const std::string& version, const FolderItemPtr& marker,
+                          const std::string& newExecutable = "") {
     tempFolder = MakeFolder("script");
     oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
     newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
-    return RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                             .Executable = "tool",
-                                             .Version = version,
-                                             .NewBundle = newBundle,
-                                             .NewExecutable = "tool",
-                                             .TempFolder = tempFolder,
-                                             .MarkerFile = marker,
-                                             .DownloadFolder = downloads}),
-                         tempFolder);
+    if (!newExecutable.empty()) WriteFile(newBundle->Child("Contents")->Child("MacOS")->Child("tool"), newExecutable);
+    return RunToolReplacement(oldBundle, newBundle, tempFolder, marker, downloads, version);
   }
   FolderItemPtr tempFolder, oldBundle, newBundle;
 };
@@ -149,24 +162,33 @@ TEST(ShellQuote, QuotesEveryCharacterLiterally) {
 // The whole path from the released initiater: script written, started
 // detached, marker deleted, bundles swapped, new version started.
 TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
+  // Where the new bundle was unpacked. Only the updater's own download folder,
+  // with the bundle in its "decompressed" folder, is removed after success.
+  enum class Download {
+    kOwn,
+    kOther,               // a folder the updater did not make
+    kOurNameElsewhere,    // named as the updater names them, outside the temporary folder
+    kOwnNotDecompressed,  // the updater's, but the bundle lies in another folder of it
+  };
   struct Case {
     std::string oldName, newName, finalName;
-    bool ownDownloadFolder;      // unpacked in a folder the updater made
+    Download download;
     std::string temporary = "";  // relative to the working folder; empty: as it is
   } cases[] = {
       // The new version takes the running one's name...
-      {"Tool's Kit.app", "Tool's Kit 2.app", "Tool's Kit.app", true},
+      {"Tool's Kit.app", "Tool's Kit 2.app", "Tool's Kit.app", Download::kOwn},
       // ...unless the names differ only in letter case.
-      {"Tool.app", "tool.APP", "tool.APP", true},
-      // Only a download folder of the updater's own is removed.
-      {"Tool.app", "Tool.app", "Tool.app", false},
+      {"Tool.app", "tool.APP", "tool.APP", Download::kOwn},
+      {"Tool.app", "Tool.app", "Tool.app", Download::kOther},
+      {"Tool.app", "Tool.app", "Tool.app", Download::kOurNameElsewhere},
+      {"Tool.app", "Tool.app", "Tool.app", Download::kOwnNotDecompressed},
       // The script's path is no option to the shell that reads it.
-      {"Tool.app", "Tool.app", "Tool.app", true, "-tmp"},
+      {"Tool.app", "Tool.app", "Tool.app", Download::kOwn, "-tmp"},
   };
   std::filesystem::path workingFolder = std::filesystem::current_path();
   std::string temporaryFolder = SpecialFolder::Temporary()->NativePath();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.newName + " " + c.temporary);
+    SCOPED_TRACE(c.newName + " " + std::to_string(static_cast<int>(c.download)) + " " + c.temporary);
     if (!c.temporary.empty()) {
       std::filesystem::current_path(dir.Path());
       std::filesystem::create_directories(c.temporary);
@@ -176,16 +198,28 @@ TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
     for (const auto& record : {oldRecord, newRecord})
       if (record->Exists()) record->Delete();
     auto before = Names(SpecialFolder::Temporary());
-    if (c.ownDownloadFolder) {
-      downloads = Ovra::GetTemporaryFolder();
-      decompressed = downloads->Child("decompressed");
-      decompressed->CreateAsFolder();
-      // What else the archive held goes with the folder.
-      WriteFile(decompressed->Child(".DS_Store"), "finder");
-    } else {
-      downloads = MakeFolder("download");
-      decompressed = MakeFolder("download/decompressed");
+    switch (c.download) {
+      case Download::kOwn:
+      case Download::kOwnNotDecompressed:
+        downloads = Ovra::GetTemporaryFolder();
+        decompressed = downloads->Child(c.download == Download::kOwn ? "decompressed" : "unpacked");
+        break;
+      case Download::kOther:
+        downloads = MakeFolder("download");
+        decompressed = downloads->Child("decompressed");
+        break;
+      case Download::kOurNameElsewhere: {
+        std::string pattern = dir.Path() + "/vantrel-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        downloads = FolderItem::FromPath(pattern);
+        decompressed = downloads->Child("decompressed");
+        break;
+      }
     }
+    std::filesystem::create_directories(decompressed->Path());
+    // What else the archive held goes with the folder, or stays with it.
+    WriteFile(decompressed->Child(".DS_Store"), "finder");
+    bool removed = c.download == Download::kOwn;
     FolderItemPtr oldBundle = MakeBundle(apps, c.oldName, "my tool", "version 1", oldRecord);
     FolderItemPtr newBundle = MakeBundle(decompressed, c.newName, "tool 2", "version 2", newRecord);
     OverrideExecutableFile(oldBundle->Child("Contents")->Child("MacOS")->Child("my tool"));
@@ -210,13 +244,16 @@ TEST_F(ReplacementScript, ReplacesTheBundleAndStartsTheNewVersion) {
     std::vector<std::string> expected = {"version 2", "--ovra-success", Ovra::AppVersionString()};
     EXPECT_EQ(WaitForLaunch(newRecord), expected);
     // The script removes its own folder last.
-    WaitUntil([&] { return Names(SpecialFolder::Temporary()) == before; });
-    EXPECT_EQ(Names(SpecialFolder::Temporary()), before) << "the script's folder and the marker are gone";
+    auto after = before;
+    if (c.download == Download::kOwnNotDecompressed) after.insert(downloads->Name());
+    WaitUntil([&] { return Names(SpecialFolder::Temporary()) == after; });
+    EXPECT_EQ(Names(SpecialFolder::Temporary()), after) << "the script's folder and the marker are gone";
     EXPECT_EQ(Names(apps), std::set<std::string>{c.finalName}) << "the old bundle is gone";
     EXPECT_EQ(Label(apps->Child(c.finalName)), "version 2");
-    EXPECT_EQ(downloads->Exists(), !c.ownDownloadFolder) << "the download folder is gone if it is the updater's";
-    if (!c.ownDownloadFolder) {
-      EXPECT_EQ(Names(decompressed), std::set<std::string>{});
+    EXPECT_EQ(downloads->Exists(), !removed) << "the download folder is gone if it is the updater's";
+    if (!removed) {
+      EXPECT_EQ(Names(decompressed), std::set<std::string>{".DS_Store"});
+      std::filesystem::remove_all(downloads->Path());
     }
     EXPECT_FALSE(oldRecord->Exists());
     EXPECT_TRUE(TestDialogs().messages.empty());
@@ -296,8 +333,9 @@ TEST_F(ReplacementScript, LogsEveryStepOfAReplacement) {
       "...confirmed",
       run.log[3],
       "...confirmed",
-      "Removing old application " + renamed[1].str(),
+      // The old one goes once the new one has started.
       "Starting new application at " + apps->NativePath() + "/Tool.app",
+      "Removing old application " + renamed[1].str(),
       "Removing download folder " + downloads->NativePath(),
       "Removing temp folder",
   };
@@ -415,6 +453,94 @@ TEST_F(ReplacementScript, FailedMovesLeaveTheOldApplicationInPlace) {
                                       "Attempting to restore old application and launch it"}));
 }
 
+// A new version that cannot start on this system ends at once: the old one,
+// kept aside until then, goes back in its place and is started.
+TEST_F(ReplacementScript, ANewVersionThatCannotStartGivesWayToTheOldOne) {
+  struct Case {
+    std::string name, executable;
+    int status;
+  } cases[] = {
+      {"ends with an error at once", "#!/bin/sh\nexit 3\n", 3},
+      {"killed at start", "#!/bin/sh\nkill -KILL $$\n", 128 + SIGKILL},
+      {"cannot be loaded", "#!/nonexistent/interpreter\n", 127},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& folder : {apps, decompressed})
+      for (const auto& item : folder->Children()) std::filesystem::remove_all(item->Path());
+    if (oldRecord->Exists()) oldRecord->Delete();
+    ScriptRun run = RunToolScript("1.0", dir.Child("marker"), c.executable);
+    EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
+    EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"}) << "the new bundle is gone, nothing stays aside";
+    EXPECT_EQ(Label(apps->Child("Tool.app")), "version 1");
+    ASSERT_GE(run.log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(run.log.end() - 3, run.log.end()),
+              (std::vector<std::string>{"Starting new application at " + apps->NativePath() + "/Tool.app",
+                                        "New application exited with status " + std::to_string(c.status) + " at start",
+                                        "Attempting to restore old application and launch it"}));
+    EXPECT_TRUE(tempFolder->Child("ovra_updater.sh")->Exists()) << "the script's folder stays";
+  }
+}
+
+// A new version that keeps running is kept; the old one is deleted only once
+// the new one has run for a while, and the new one runs on after the script.
+TEST_F(ReplacementScript, ANewVersionThatRunsOnIsKeptAndOutlivesTheScript) {
+  FolderItemPtr started = dir.Child("running");
+  std::string record = Ovra::ShellPathQuote(started);
+  ScriptRun run = RunToolScript("1.0", dir.Child("marker"),
+                                "#!/bin/sh\n{ echo $$; /bin/ls -A " + Ovra::ShellPathQuote(apps) + "; } > " + record +
+                                    ".part && /bin/mv " + record + ".part " + record + "\nexec /bin/sleep 120\n");
+  EXPECT_EQ(run.exitCode, 0);
+  std::vector<std::string> lines = WaitForLaunch(started);
+  ASSERT_GE(lines.size(), 1u);
+  pid_t pid = std::stoi(lines[0]);
+  EXPECT_EQ(::kill(pid, 0), 0) << "the new version still runs after the script has ended";
+  EXPECT_EQ(::getsid(pid), pid) << "in a session of its own";
+  ::kill(pid, SIGTERM);
+  // What the applications folder held when the new version started.
+  std::set<std::string> held(lines.begin() + 1, lines.end());
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held.count("Tool.app"), 1u);
+  EXPECT_TRUE(std::regex_match(*held.begin(), std::regex("Tool-[0-9]{14}\\.app"))) << "the old one, aside";
+  EXPECT_GE(run.took, std::chrono::seconds(5)) << "the script watched the new version before deleting the old one";
+  EXPECT_EQ(Names(apps), std::set<std::string>{"Tool.app"});
+  EXPECT_EQ(Label(apps->Child("Tool.app")), "version 2");
+  EXPECT_FALSE(tempFolder->Exists());
+  EXPECT_FALSE(downloads->Exists());
+  EXPECT_FALSE(oldRecord->Exists());
+}
+
+// The new version cannot start, and its place cannot be given back (the
+// folder has become read-only): the old version starts where it was moved
+// aside.
+TEST(ReplacementScriptRestore, StartsTheOldVersionAsideWhenItCannotGoBack) {
+  bool ran = RunUnprivileged([&](const std::string& folder) {
+    FolderItemPtr base = FolderItem::FromPath(folder);
+    FolderItemPtr apps = base->Child("Applications"), script = base->Child("script");
+    FolderItemPtr decompressed = base->Child("download")->Child("decompressed");
+    FolderItemPtr oldRecord = base->Child("old-started"), newRecord = base->Child("new-started");
+    for (const auto& item : {apps, script, decompressed}) std::filesystem::create_directories(item->Path());
+    FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
+    FolderItemPtr newBundle = MakeBundle(decompressed, "Tool.app", "tool", "version 2", newRecord);
+    WriteFile(newBundle->Child("Contents")->Child("MacOS")->Child("tool"),
+              "#!/bin/sh\n/bin/chmod 0555 " + Ovra::ShellPathQuote(apps) + "\nexit 3\n");
+    ScriptRun run = RunToolReplacement(oldBundle, newBundle, script, base->Child("marker"), nullptr);
+    EXPECT_EQ(WaitForLaunch(oldRecord), (std::vector<std::string>{"version 1", "--ovra-fail"}));
+    apps->SetPermissions(0755);
+    ASSERT_FALSE(run.log.empty());
+    std::smatch aside;
+    ASSERT_TRUE(
+        std::regex_match(run.log.back(), aside,
+                         std::regex("Could not restore old application to " + apps->NativePath() +
+                                    "/Tool\\.app, starting it at " + apps->NativePath() + "/(Tool-[0-9]{14}\\.app)")))
+        << run.log.back();
+    EXPECT_EQ(Label(apps->Child(aside[1].str())), "version 1") << "started from there: nothing else holds it";
+    EXPECT_FALSE(apps->Child("Tool.app")->Child("Contents")->Exists()) << "the new version is gone";
+    EXPECT_FALSE(newRecord->Exists());
+  });
+  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user here";
+}
+
 // A new bundle unpacked on another file system than the application's (a
 // tmpfs temporary folder) and holding a folder nobody may write, as unzip
 // keeps it: moving it copies, and the copy's source cannot be removed.
@@ -439,15 +565,8 @@ TEST(ReplacementScriptAcrossFileSystems, ReadOnlyFolderInTheNewBundle) {
       FolderItemPtr oldBundle = MakeBundle(apps, "Tool.app", "tool", "version 1", oldRecord);
       FolderItemPtr newBundle = MakeBundle(download->Child("decompressed"), "Tool.app", "tool", "version 2", newRecord);
       newBundle->Child("Contents")->Child("Resources")->SetPermissions(0555);
-      ScriptRun run = RunScriptFile(Ovra::BundleScript({.Bundle = oldBundle,
-                                                        .Executable = "tool",
-                                                        .Version = "1.0",
-                                                        .NewBundle = newBundle,
-                                                        .NewExecutable = "tool",
-                                                        .TempFolder = script,
-                                                        .MarkerFile = base->Child("marker"),
-                                                        .DownloadFolder = c.ownDownloadFolder ? download : nullptr}),
-                                    script);
+      ScriptRun run = RunToolReplacement(oldBundle, newBundle, script, base->Child("marker"),
+                                         c.ownDownloadFolder ? download : nullptr);
       std::vector<std::string> launched = c.installed ? std::vector<std::string>{"version 2", "--ovra-success", "1.0"}
                                                       : std::vector<std::string>{"version 1", "--ovra-fail"};
       EXPECT_EQ(WaitForLaunch(c.installed ? newRecord : oldRecord), launched);
@@ -464,32 +583,86 @@ TEST(ReplacementScriptAcrossFileSystems, ReadOnlyFolderInTheNewBundle) {
   if (!ran) GTEST_SKIP() << "needs root to mount a private tmpfs and to run the script as an ordinary user";
 }
 
-// For an ordinary user the mode bits of the class the user falls in decide,
-// as the system decides when it starts a program.
-TEST(CheckBundle, RequiresAnExecutableTheUserMayRun) {
+// As the system decides when it starts a program: for an ordinary user the
+// execute bit of the one class the user falls in (owner, else a group of the
+// user's, else other), whatever the other classes may; for root any.
+TEST(CheckBundle, TheExecuteBitOfTheUsersClassDecides) {
+  constexpr uid_t kNobody = 65534, kSomeoneElse = 4242;
+  constexpr gid_t kNogroup = 65534, kOtherGroup = 4343;
+  struct Identity {
+    std::string name;
+    uid_t fileOwner;
+    gid_t fileGroup;
+    std::vector<gid_t> groups;  // the checking user's supplementary groups
+    bool root;                  // checked as root, else as nobody
+  } identities[] = {
+      {"owner", kNobody, kNogroup, {}, false},
+      {"member of the file's group", kSomeoneElse, kNogroup, {}, false},
+      {"member of the file's group by a supplementary group", kSomeoneElse, kOtherGroup, {kOtherGroup}, false},
+      {"other", kSomeoneElse, kOtherGroup, {}, false},
+      {"root", kSomeoneElse, kOtherGroup, {}, true},
+  };
   struct Case {
     int mode;
-    bool passes;
-  } cases[] = {{0755, true}, {0700, true}, {0600, false}, {0644, false}, {0077, false}};
-  bool ran = RunUnprivileged([&](const std::string& folder) {
-    FolderItemPtr bundle = FolderItem::FromPath(folder + "/Tool.app");
+    bool passes[5];  // in the order of the identities
+  } cases[] = {
+      {0750, {true, true, true, false, true}},     {0705, {true, false, false, true, true}},
+      {0654, {false, true, true, false, true}},    {0601, {false, false, false, true, true}},
+      {0011, {false, true, true, true, true}},     {0100, {true, false, false, false, true}},
+      {0644, {false, false, false, false, false}}, {0777, {true, true, true, true, true}},
+  };
+  // Whether the check passes for the executable as the one who runs body.
+  auto check = [](const FolderItemPtr& bundle) {
+    try {
+      Ovra::CheckBundle(bundle, "tool");
+      return true;
+    } catch (const InvalidArgumentException& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "The application \"" + bundle->NativePath() + "\" cannot be started: \"tool\" is not executable.");
+      return false;
+    }
+  };
+  auto makeBundle = [](const std::filesystem::path& folder) {
+    FolderItemPtr bundle = FolderItem::FromPath((folder / "Tool.app").string());
     std::filesystem::create_directories(bundle->Path() / "Contents" / "MacOS");
-    FolderItemPtr executable = WriteFile(bundle->Child("Contents")->Child("MacOS")->Child("tool"), "#!/bin/sh\n");
+    WriteFile(bundle->Child("Contents")->Child("MacOS")->Child("tool"), "#!/bin/sh\n");
+    return bundle;
+  };
+
+  if (::geteuid() != 0) {
+    // Only the files of one's own can be made here: the owner's bit.
+    TempDir dir;
+    FolderItemPtr bundle = makeBundle(dir.Path());
     for (const auto& c : cases) {
       SCOPED_TRACE(c.mode);
-      executable->SetPermissions(c.mode);
-      bool passed = true;
-      try {
-        Ovra::CheckBundle(bundle, "tool");
-      } catch (const InvalidArgumentException& error) {
-        passed = false;
-        EXPECT_EQ(std::string(error.what()),
-                  "The application \"" + bundle->NativePath() + "\" cannot be started: \"tool\" is not executable.");
-      }
-      EXPECT_EQ(passed, c.passes);
+      bundle->Child("Contents")->Child("MacOS")->Child("tool")->SetPermissions(c.mode);
+      EXPECT_EQ(check(bundle), c.passes[0]);
     }
-  });
-  if (!ran) GTEST_SKIP() << "cannot run as an ordinary user here";
+    GTEST_SKIP() << "the group, other and root classes need root to arrange";
+  }
+  std::filesystem::path folder = MakeSharedScratchFolder("vantrel-modes-");
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  FolderItemPtr bundle = makeBundle(folder);
+  for (const auto& item : {bundle, bundle->Child("Contents"), bundle->Child("Contents")->Child("MacOS")})
+    item->SetPermissions(0755);
+  FolderItemPtr executable = bundle->Child("Contents")->Child("MacOS")->Child("tool");
+  for (size_t who = 0; who < std::size(identities); ++who) {
+    const Identity& identity = identities[who];
+    SCOPED_TRACE(identity.name);
+    ASSERT_EQ(::chown(executable->NativePath().c_str(), identity.fileOwner, identity.fileGroup), 0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.mode);
+      executable->SetPermissions(c.mode);  // after chown, which may clear bits
+      bool passed = false;
+      if (identity.root)
+        passed = check(bundle);
+      else
+        ASSERT_TRUE(RunAsIdentity(kNobody, kNogroup, identity.groups, [&] { passed = check(bundle); }));
+      EXPECT_EQ(passed, c.passes[who]);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ReplacementScript, GivesUpWhenTheApplicationNeverQuits) {

@@ -30,6 +30,12 @@ bool MountPrivateTmpfs(const std::string& other) {
          ::mount("tmpfs", other.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m,mode=0700,uid=65534,gid=65534") == 0;
 }
 
+// Raw system calls: the C library's wrappers would change every thread.
+bool TakeIdentity(uid_t user, gid_t group, const std::vector<gid_t>& groups) {
+  return ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0 &&
+         ::syscall(SYS_setresgid, group, group, group) == 0 && ::syscall(SYS_setresuid, user, user, user) == 0;
+}
+
 // other empty: no second file system.
 bool RunAsNobody(const std::string& other, const std::function<void(const std::string& folder)>& body) {
   // Nobody must be able to reach it.
@@ -39,10 +45,7 @@ bool RunAsNobody(const std::string& other, const std::function<void(const std::s
   if (dropped && !other.empty()) dropped = std::filesystem::create_directory(folder + "/" + other);
   if (dropped) {
     std::thread worker([&] {
-      // Raw system calls: the C library's wrappers would change every thread.
-      if ((!other.empty() && !MountPrivateTmpfs(folder + "/" + other)) || ::syscall(SYS_setgroups, 0, nullptr) != 0 ||
-          ::syscall(SYS_setresgid, kNobody, kNobody, kNobody) != 0 ||
-          ::syscall(SYS_setresuid, kNobody, kNobody, kNobody) != 0) {
+      if ((!other.empty() && !MountPrivateTmpfs(folder + "/" + other)) || !TakeIdentity(kNobody, kNobody, {})) {
         dropped = false;
         return;
       }
@@ -67,6 +70,17 @@ bool RunUnprivileged(const std::function<void(const std::string& folder)>& body)
     return true;
   }
   return RunAsNobody("", body);
+}
+
+bool RunAsIdentity(uid_t user, gid_t group, const std::vector<gid_t>& groups, const std::function<void()>& body) {
+  if (::geteuid() != 0) return false;
+  bool taken = false;
+  std::thread worker([&] {
+    taken = TakeIdentity(user, group, groups);
+    if (taken) body();
+  });
+  worker.join();
+  return taken;
 }
 
 bool RunUnprivilegedAcrossFileSystems(

@@ -224,6 +224,63 @@ TEST_F(InstallSequence, CancellingAReadyUpdateDisarmsItAndDeletesTheDownload) {
   EXPECT_EQ(Names(SpecialFolder::Temporary()), before);
 }
 
+// Once the application has quit, no error can be shown and nothing would start
+// again: a bundle that no longer passes when "Quit && Install" is pressed is
+// shown as the error, and the application runs on without the download.
+TEST_F(InstallSequence, ABundleChangedBeforeQuitIsShownAsTheErrorAndNothingQuits) {
+  struct Case {
+    std::string name;
+    std::function<void(const FolderItemPtr& bundle)> change;
+  } cases[] = {
+      {"execute bit taken",
+       [](const FolderItemPtr& bundle) {
+         bundle->Child("Contents")->Child("MacOS")->Child("Vantrel")->SetPermissions(0644);
+       }},
+      {"executable replaced by a link",
+       [](const FolderItemPtr& bundle) {
+         fs::path executable = bundle->Path() / "Contents" / "MacOS" / "Vantrel";
+         fs::remove(executable);
+         fs::create_symlink("/bin/sh", executable);
+       }},
+      {"bundle gone", [](const FolderItemPtr& bundle) { fs::remove_all(bundle->Path()); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    auto window = Show({Record("1.2")});
+    auto before = Names(SpecialFolder::Temporary());
+    window->btnOK().Push();
+    ASSERT_TRUE(WaitUntil([&] { return Settled(*window); }));
+    ASSERT_EQ(window->CurrentStage, Stage::AwaitingQuit) << window->lblInstallMessage().Text();
+    auto initiater = window->Initiater;
+    c.change(initiater->ReplacementAppFolder);
+    Stage stage{};
+    std::string message, cancelCaption;
+    bool okEnabled = true, left = true;
+    // The loop ends with 99 unless the application quits.
+    EXPECT_EQ(RunApplication(*app, 1500,
+                             [&] {
+                               window->btnOK().Push();
+                               stage = window->CurrentStage;
+                               message = window->lblInstallMessage().Text();
+                               cancelCaption = window->btnCancel().Caption();
+                               okEnabled = window->btnOK().Enabled();
+                               left = Names(SpecialFolder::Temporary()) != before;
+                             }),
+              99)
+        << "the application quit";
+    EXPECT_EQ(stage, Stage::ShowingError);
+    EXPECT_EQ(message, "An error has occurred.");
+    EXPECT_EQ(cancelCaption, "Try Later");
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(app->UpdateInitiater, nullptr) << "nothing armed";
+    EXPECT_EQ(initiater->ReplacementAppFolder, nullptr) << "disarmed";
+    EXPECT_EQ(window->Initiater, nullptr);
+    EXPECT_FALSE(left) << "the download folder is removed at once";
+    ReleaseClosedWindows();
+  }
+}
+
 TEST_F(InstallSequence, FailuresEndInTryLater) {
   struct Case {
     std::string name;
