@@ -43,7 +43,7 @@ void dumpExcel::toFile(const FolderItemPtr& file) {
   if (tables.empty()) return;
   StagedFile staged(file);
   ReadSnapshot snapshot(intDB);
-  xl = ExcelWriterWorkbook::Create(FolderItem::FromPath(staged.TemporaryPath()));
+  xl = ExcelWriterWorkbook::Create(FolderItem::FromPath(staged.TemporaryPath()), file);
   headFormat = xl->AddFormat();
   txtFormat = xl->AddFormat();
   intFormat = xl->AddFormat();

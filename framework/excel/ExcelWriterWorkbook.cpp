@@ -1,6 +1,9 @@
 #include "framework/excel/ExcelWriterWorkbook.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/Text.h"
@@ -32,7 +35,8 @@ std::string Prefix(const std::string& text, size_t units) {
 
 }  // namespace
 
-std::shared_ptr<ExcelWriterWorkbook> ExcelWriterWorkbook::Create(const FolderItemPtr& destination) {
+std::shared_ptr<ExcelWriterWorkbook> ExcelWriterWorkbook::Create(const FolderItemPtr& destination,
+                                                                 const FolderItemPtr& shownAs) {
   std::string path = Deref(destination).NativePath();
   // The writer's own temporary files go where the user's temporary files go.
   std::string temporary = SpecialFolder::Temporary()->NativePath();
@@ -41,8 +45,9 @@ std::shared_ptr<ExcelWriterWorkbook> ExcelWriterWorkbook::Create(const FolderIte
   options.tmpdir = temporary.data();
   options.use_zip64 = LXW_FALSE;
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
-  if (!workbook) throw IOException("Cannot start the workbook \"" + path + "\".");
-  return std::shared_ptr<ExcelWriterWorkbook>(new ExcelWriterWorkbook(workbook));
+  std::string shownPath = shownAs ? shownAs->NativePath() : path;
+  if (!workbook) throw IOException("Cannot start the workbook \"" + shownPath + "\".");
+  return std::shared_ptr<ExcelWriterWorkbook>(new ExcelWriterWorkbook(workbook, shownPath));
 }
 
 ExcelWriterWorkbook::~ExcelWriterWorkbook() {
@@ -95,12 +100,31 @@ ExcelWriterWorksheetPtr ExcelWriterWorkbook::AddWorksheet(const std::string& she
   if (!sheet) throw IOException("Cannot add the worksheet \"" + name + "\".");
   mSheetNames.insert(CaseFolded(name));
   mSheets.push_back(std::make_shared<ExcelWriterWorksheet>(sheet));
+  mRawSheets.push_back(sheet);
   return mSheets.back();
+}
+
+void ExcelWriterWorkbook::Fail(const std::string& reason, int error) const {
+  throw IOException("Cannot write \"" + mShownPath + "\": " + reason, error);
 }
 
 void ExcelWriterWorkbook::Close() {
   if (!mWorkbook) throw IOException("The workbook is closed.");
   lxw_workbook* workbook = mWorkbook;
   mWorkbook = nullptr;  // workbook_close frees it, also on failure
-  CheckExcel(workbook_close(workbook), "Cannot write the workbook");
+  // The writer ignores failed writes to the temporary files that hold the
+  // rows, so a full disk would give a workbook with cut sheets and no error:
+  // those files' own error state tells.
+  for (lxw_worksheet* sheet : mRawSheets) {
+    std::FILE* rows = sheet->optimize_tmpfile;
+    if (!rows) continue;
+    errno = 0;
+    if (std::fflush(rows) != 0 || std::ferror(rows)) {
+      int error = errno != 0 ? errno : EIO;
+      lxw_workbook_free(workbook);
+      Fail(std::strerror(error), error);
+    }
+  }
+  lxw_error error = workbook_close(workbook);
+  if (error != LXW_NO_ERROR) Fail(lxw_strerror(error), error);
 }

@@ -10,6 +10,7 @@
 #include "framework/excel/ExcelWriterWorksheet.h"
 
 struct lxw_workbook;
+struct lxw_worksheet;
 
 // An .xlsx workbook written by libxlsxwriter in its constant-memory mode
 // (rows are streamed to temporary files, memory stays flat). Nothing is
@@ -18,8 +19,10 @@ struct lxw_workbook;
 class ExcelWriterWorkbook {
  public:
   // The workbook that Close writes to destination (raises IOException when the
-  // writer cannot start one).
-  static std::shared_ptr<ExcelWriterWorkbook> Create(const FolderItemPtr& destination);
+  // writer cannot start one). Messages name shownAs, the file the user chose,
+  // when the destination is only where it is staged.
+  static std::shared_ptr<ExcelWriterWorkbook> Create(const FolderItemPtr& destination,
+                                                     const FolderItemPtr& shownAs = nullptr);
   ExcelWriterWorkbook(const ExcelWriterWorkbook&) = delete;
   ExcelWriterWorkbook& operator=(const ExcelWriterWorkbook&) = delete;
   ~ExcelWriterWorkbook();
@@ -35,14 +38,20 @@ class ExcelWriterWorkbook {
   // folding) from every earlier name and from the reserved "History", with
   // "~2", "~3", ... appended where needed.
   std::string ValidSheetName(const std::string& name) const;
-  // Writes the workbook; raises IOException when it cannot be written.
+  // Writes the workbook; raises IOException ("Cannot write "<file>": <reason>")
+  // when it cannot be written, also when rows could not be written to the
+  // writer's temporary files (a full disk).
   void Close();
 
  private:
-  explicit ExcelWriterWorkbook(lxw_workbook* workbook) : mWorkbook(workbook) {}
+  ExcelWriterWorkbook(lxw_workbook* workbook, std::string shownPath)
+      : mWorkbook(workbook), mShownPath(std::move(shownPath)) {}
   bool NameTaken(const std::string& name) const;
+  [[noreturn]] void Fail(const std::string& reason, int error) const;
 
   lxw_workbook* mWorkbook;
+  std::string mShownPath;
+  std::vector<lxw_worksheet*> mRawSheets;       // the writer's own, for their temporary files
   std::unordered_set<std::string> mSheetNames;  // case-folded, for the uniqueness rule
   std::vector<ExcelWriterFormatPtr> mFormats;
   std::vector<ExcelWriterWorksheetPtr> mSheets;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QString>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <map>
 
 #include "export/dumpExcel.h"
@@ -360,6 +363,40 @@ TEST_F(WorkbookTest, EmptyDatabaseTooManyRowsAndReadErrorsLeaveTheFile) {
   EXPECT_THROW(corrupt.toFile(existing), DatabaseException);
   EXPECT_EQ(ReadFile(existing), "old content");
   EXPECT_EQ(dir.Folder()->Count(), 4u) << "no staged file left behind";
+}
+
+// Rows go to the writer's temporary files, which it never checks; a disk
+// that fills up under them must not give a workbook with a cut sheet. A
+// file-size limit stands in for the full disk: the sheet's rows outgrow it,
+// the compressed workbook would not.
+TEST_F(WorkbookTest, RowsThatCannotBeWrittenAreAnErrorNamingTheChosenFile) {
+  auto db = Open(
+      "create table t (x text);"
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) insert into t select "
+      "'the same text in every row, so that it compresses well' from n;",
+      "rows.db");
+  auto existing = WriteFile(dir.Child("keep.xlsx"), "old content");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 256 << 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    dumpExcel(db).toFile(existing);
+  } catch (const IOException& error) {
+    message = error.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(message, "Cannot write \"" + existing->NativePath() + "\": " + std::strerror(EFBIG));
+  EXPECT_TRUE(ReadFile(existing) == "old content") << "the chosen file is kept";
+  EXPECT_EQ(dir.Folder()->Count(), 2u) << "no staged file left behind";
+
+  // Without the limit the same table writes every row.
+  dumpExcel(db).toFile(existing);
+  EXPECT_EQ(Read(existing).cells.at(0).at("A20001").value, "the same text in every row, so that it compresses well");
 }
 
 }  // namespace
