@@ -1,5 +1,6 @@
 #include "framework/db/SQLiteReal.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,18 +9,25 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// 10 to the power e by repeated squaring, in SQLite's own precision (its
-// LONGDOUBLE_TYPE); the result's rounding errors are part of what SQLite
-// reads.
+// The exponents SQLite scales by: up to 307 at once, up to 341 - 308 before
+// a last step of 10^308.
+constexpr int kPowers = 308;
+
+// 10 to the power e as SQLite makes it, by repeated squaring in its own
+// precision (its LONGDOUBLE_TYPE): the rounding errors are part of what it
+// reads. Made once, as a dump asks for every real.
 long double PowerOfTen(int e) {
-  long double x = 10.0L, result = 1.0L;
-  while (true) {
-    if (e & 1) result *= x;
-    e >>= 1;
-    if (e == 0) break;
-    x *= x;
-  }
-  return result;
+  static const auto powers = [] {
+    std::array<long double, kPowers> table;
+    for (int n = 0; n < kPowers; ++n) {
+      long double x = 10.0L, result = 1.0L;
+      for (int bits = n; bits; bits >>= 1, x *= x)
+        if (bits & 1) result *= x;
+      table[static_cast<size_t>(n)] = result;
+    }
+    return table;
+  }();
+  return powers[static_cast<size_t>(e)];
 }
 
 }  // namespace

@@ -116,10 +116,9 @@ class SqlDumpReloadTest : public ExportTest {
         ++shown;
         std::string written;
         AppendSqlReal(written, FromBits(expected.reals[i]));
-        ADD_FAILURE() << query << ", row " << i + 1 << ": " << static_cast<int>(got.classes[i]) << "/"
-                      << std::hexfloat << FromBits(got.reals[i]) << " instead of "
-                      << static_cast<int>(expected.classes[i]) << "/" << FromBits(expected.reals[i])
-                      << ", written as " << written;
+        ADD_FAILURE() << query << ", row " << i + 1 << ": " << static_cast<int>(got.classes[i]) << "/" << std::hexfloat
+                      << FromBits(got.reals[i]) << " instead of " << static_cast<int>(expected.classes[i]) << "/"
+                      << FromBits(expected.reals[i]) << ", written as " << written;
       }
     }
   }

@@ -66,10 +66,9 @@ TEST(SQLiteReal, ReadsNumberTextsAsTheLibraryDoes) {
     std::memcpy(&value, &bits, sizeof value);
     if (!std::isfinite(value)) continue;
     char text[kRoundTripDoubleSize];
-    std::string forms[] = {std::string(text, WriteRoundTripDouble(text, value)),
-                           std::string(text, WriteDoubleDigits(text, value, 17)),
-                           std::string(text, WriteDoubleDigits(text, value, 19)),
-                           std::string(text, WriteDoubleDigits(text, value, 20))};
+    std::string forms[] = {
+        std::string(text, WriteRoundTripDouble(text, value)), std::string(text, WriteDoubleDigits(text, value, 17)),
+        std::string(text, WriteDoubleDigits(text, value, 19)), std::string(text, WriteDoubleDigits(text, value, 20))};
     for (const auto& form : forms) {
       double read = library.Read(form);
       ASSERT_EQ(Bits(SQLiteRealOfLiteral(form)), Bits(read)) << form;
@@ -77,10 +76,29 @@ TEST(SQLiteReal, ReadsNumberTextsAsTheLibraryDoes) {
     }
   }
   EXPECT_GT(differentFromCorrect, 0);
-  for (const char* form : {"0", "-0", "+7", "1e5", "1E+5", ".5", "5.", "0.000", "-1.5e-300", "1e999", "-1e999",
-                           "1e-400", "12345678901234567890123", "9223372036854775807", "9223372036854775808.5",
-                           "0.1234567890123456789012345", "4.9406564584124654e-324", "2.4703282292062328e-324",
-                           "1.7976931348623158e308", "8.651472899065772e-308", "123e-330", "1e-325", "1e+330"}) {
+  for (const char* form : {"0",
+                           "-0",
+                           "+7",
+                           "1e5",
+                           "1E+5",
+                           ".5",
+                           "5.",
+                           "0.000",
+                           "-1.5e-300",
+                           "1e999",
+                           "-1e999",
+                           "1e-400",
+                           "12345678901234567890123",
+                           "9223372036854775807",
+                           "9223372036854775808.5",
+                           "0.1234567890123456789012345",
+                           "4.9406564584124654e-324",
+                           "2.4703282292062328e-324",
+                           "1.7976931348623158e308",
+                           "8.651472899065772e-308",
+                           "123e-330",
+                           "1e-325",
+                           "1e+330"}) {
     EXPECT_EQ(Bits(SQLiteRealOfLiteral(form)), Bits(library.Read(form))) << form;
     // In a statement, a text without point or exponent is an integer.
     if (std::string(form).find_first_of(".eE") != std::string::npos) {
