@@ -2,6 +2,7 @@
 
 #include "export/ReadSnapshot.h"
 #include "export/RowReader.h"
+#include "export/SelectColumns.h"
 #include "export/TableModels.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
@@ -84,12 +85,12 @@ std::vector<int64_t> DumpJSON::GetFType(const std::string& tableName) const {
 
 namespace {
 
-// One object per row, a member per column of the model, named as the
-// column (escaped once per table) and written by its storage class.
+// One object per row, a member per column, named as the column (escaped
+// once per table) and written by its storage class.
 class ObjectWriter final : public RowWriter {
  public:
-  ObjectWriter(JSONWriter& writer, const Tabl& table) : mWriter(writer) {
-    for (const auto& field : table.Fields) mKeys.push_back(JSONWriter::PrepareKey(field.fieldName()));
+  ObjectWriter(JSONWriter& writer, const std::vector<std::string>& names) : mWriter(writer) {
+    for (const auto& name : names) mKeys.push_back(JSONWriter::PrepareKey(name));
   }
   bool BeginRow() override {
     mWriter.BeginObject();
@@ -130,8 +131,12 @@ void DumpJSON::GetTableData(const Tabl& table) {
   mWriter.String(table.TableName);
   mWriter.Key("datavalues");
   mWriter.BeginArray();
-  ObjectWriter rows(mWriter, table);
-  ReadRows(*intDB, table, rows);
+  // Every column of the rows, generated ones too: they are part of what the
+  // table holds, though the table model leaves them out.
+  std::vector<std::string> names;
+  for (auto& column : SelectStarColumns(*intDB, table.TableName)) names.push_back(std::move(column.name));
+  ObjectWriter rows(mWriter, names);
+  ReadRows(*intDB, table.TableName, names, rows);
   mWriter.EndArray();
   mWriter.EndObject();
 }

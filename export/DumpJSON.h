@@ -15,10 +15,9 @@ namespace ROVoriZivu {
 // every row of the database as one JSON document. The document streams into
 // a staged temporary file while the database is read; only then is the user
 // asked where to save it, and the file is moved there (a cancel deletes it).
-// Values are written by their storage class: NULL as null, BLOBs as base64
-// strings. A read error raises DatabaseException out of the constructor and
-// writes nothing. Runs on the user-interface thread, yielding to the event
-// loop.
+// A row holds every column select * returns, generated ones included; values
+// are written by their storage class: NULL as null, BLOBs as base64 strings. A read error raises DatabaseException out
+// of the constructor and writes nothing. Runs on the user-interface thread, yielding to the event loop.
 class DumpJSON {
  public:
   explicit DumpJSON(std::shared_ptr<SQLiteDatabase> db);

@@ -1,7 +1,6 @@
 #include "export/SqlValue.h"
 
-#include <cmath>
-
+#include "export/SqlReal.h"
 #include "export/SqlText.h"
 #include "framework/core/NumberText.h"
 #include "framework/core/Text.h"
@@ -22,13 +21,10 @@ void AppendSqlValue(std::string& out, const DatabaseField& field, SqlColumnKind 
     case StorageClass::Integer:
       AppendInteger(out, field.Int64Value());
       break;
-    case StorageClass::Real: {
-      int decimals = AppendRoundTripDouble(out, field.DoubleValue());
+    case StorageClass::Real:
       // Amounts show four decimals where that is exact.
-      if (kind == SqlColumnKind::Currency && decimals >= 0 && decimals < kCurrencyDecimals)
-        out.append(static_cast<size_t>(kCurrencyDecimals - decimals), '0');
+      AppendSqlReal(out, field.DoubleValue(), kind == SqlColumnKind::Currency ? kCurrencyDecimals : 0);
       break;
-    }
     case StorageClass::Text:
       AppendSqlText(out, field.Bytes());
       break;

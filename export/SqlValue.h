@@ -11,7 +11,7 @@
 enum class SqlColumnKind { Currency, Other };
 
 SqlColumnKind SqlColumnKindOf(const std::string& typeWord);
-// NULL, an integer, a REAL in its shortest exact form, a text expression
+// NULL, an integer, a REAL that reads back exactly (AppendSqlReal), a text expression
 // (AppendSqlText) or an X'..' literal. Raises NilObjectException for a nil
 // field.
 void AppendSqlValue(std::string& out, const DatabaseField& field, SqlColumnKind kind);

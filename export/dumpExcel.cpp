@@ -2,6 +2,7 @@
 
 #include "export/ReadSnapshot.h"
 #include "export/RowReader.h"
+#include "export/SelectColumns.h"
 #include "framework/core/DialogService.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Exceptions.h"
@@ -126,13 +127,9 @@ bool dumpExcel::doTable(const std::string& tableName) {
   mSheet = xl->AddWorksheet(tableName);
   mSheet->Zoom(125);
   std::vector<std::string> names, types;
-  if (auto columns = intDB->SQLSelect("pragma table_info(" + SqlStringLiteral(tableName) + ")")) {
-    while (!columns->IsEOF()) {
-      names.push_back(columns->Field("name").StringValue());
-      types.push_back(Lowercase(columns->Field("type").StringValue()));
-      columns->MoveNext();
-      YieldToEventLoop();
-    }
+  for (auto& column : SelectStarColumns(*intDB, tableName)) {
+    names.push_back(std::move(column.name));
+    types.push_back(Lowercase(column.declaredType));
   }
   std::vector<Group> groups;
   for (uint32_t column = 0; column < names.size(); ++column) {

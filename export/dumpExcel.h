@@ -9,7 +9,8 @@
 #include "framework/excel/ExcelWriterWorkbook.h"
 
 // The workbook dump: one worksheet per table (every table of the schema, in
-// name order) with a formatted header row and one typed cell per value. The
+// name order) with a formatted header row of every column select * returns,
+// generated ones included, and one typed cell per value. The
 // constructor collects the table names; toFile writes the workbook, staged
 // beside the file and moved over it only when complete. A table with more
 // rows than a sheet holds stops the export with a message; a read error

@@ -78,12 +78,12 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
-Date::Date(int year, int month, int day, int hour, int minute, int second)
-    : mYear(year), mMonth(month), mDay(day), mHour(hour), mMinute(minute), mSecond(second) {}
+Date::Date(int year, int month, int day, int hour, int minute, int second, int nanosecond)
+    : mYear(year), mMonth(month), mDay(day), mHour(hour), mMinute(minute), mSecond(second), mNanosecond(nanosecond) {}
 
 std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
   size_t pos = 0;
-  int year, month, day, hour = 0, minute = 0, second = 0;
+  int year, month, day, hour = 0, minute = 0, second = 0, nanosecond = 0;
   if (!ReadDigits(text, pos, 4, year) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, month) ||
       !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, day))
     return nullptr;
@@ -97,7 +97,8 @@ std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
       if (pos < text.size() && text[pos] == '.') {
         ++pos;
         size_t digits = pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+        for (int unit = 100000000; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, unit /= 10)
+          nanosecond += (text[pos] - '0') * unit;
         if (pos == digits) return nullptr;
       }
     }
@@ -106,7 +107,7 @@ std::shared_ptr<Date> Date::FromSQLText(std::string_view text) {
     if (pos + 1 == text.size() && (text[pos] == 'Z' || text[pos] == 'z')) ++pos;
     if (pos != text.size() || hour > 23 || minute > 59 || second > 59) return nullptr;
   }
-  return std::make_shared<Date>(year, month, day, hour, minute, second);
+  return std::make_shared<Date>(year, month, day, hour, minute, second, nanosecond);
 }
 
 std::string Date::SQLDate() const { return DateText(mYear, mMonth, mDay, nullptr); }
@@ -119,5 +120,5 @@ std::string Date::SQLDateTime() const {
 double Date::TotalSeconds() const {
   int64_t days =
       DaysFromCivil(mYear, static_cast<unsigned>(mMonth), static_cast<unsigned>(mDay)) - DaysFromCivil(1904, 1, 1);
-  return static_cast<double>(days * 86400 + mHour * 3600 + mMinute * 60 + mSecond);
+  return static_cast<double>(days * 86400 + mHour * 3600 + mMinute * 60 + mSecond) + mNanosecond / 1e9;
 }

@@ -20,15 +20,11 @@ void AppendInteger(std::string& out, int64_t value) {
   out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-char* WriteRoundTripDouble(char* out, double value, int* decimalsOut) {
-  auto literal = [&](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
-  if (decimalsOut) *decimalsOut = -1;
-  if (std::isnan(value)) return literal("NaN");
-  if (std::isinf(value)) return literal(value < 0 ? "-1.0e999" : "1.0e999");
-  // The shortest digits and their exponent in one call: [-]d[.ddd]e(+|-)xx.
-  // They are read off in place: this runs once per real of a dump.
-  char scientific[32];
-  char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+namespace {
+
+// Lays out the digits of to_chars' scientific form, [-]d[.ddd]e(+|-)xx,
+// read off in place: this runs once per real of a dump.
+char* WriteDecimal(char* out, char* scientific, char* end, int* decimalsOut) {
   char* digits = scientific;
   bool negative = *digits == '-';
   if (negative) ++digits;
@@ -43,7 +39,7 @@ char* WriteRoundTripDouble(char* out, double value, int* decimalsOut) {
   for (const char* x = e + 2; x < end; ++x) exponent = exponent * 10 + (*x - '0');
   if (e[1] == '-') exponent = -exponent;
 
-  // At most 24 bytes: "-0." + 4 zeros + 17 digits, or "-" + 17 digits,
+  // At most 27 bytes: "-0." + 4 zeros + 20 digits, or "-" + 20 digits,
   // "." and "e-324".
   char* put = out;
   if (negative) *put++ = '-';
@@ -88,6 +84,31 @@ char* WriteRoundTripDouble(char* out, double value, int* decimalsOut) {
   }
   if (decimalsOut) *decimalsOut = fixedDecimals;
   return put;
+}
+
+char* WriteSpecial(char* out, double value, int* decimalsOut) {
+  auto literal = [&](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
+  if (decimalsOut) *decimalsOut = -1;
+  if (std::isnan(value)) return literal("NaN");
+  return literal(value < 0 ? "-1.0e999" : "1.0e999");
+}
+
+}  // namespace
+
+char* WriteRoundTripDouble(char* out, double value, int* decimalsOut) {
+  if (!std::isfinite(value)) return WriteSpecial(out, value, decimalsOut);
+  char scientific[32];
+  char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  return WriteDecimal(out, scientific, end, decimalsOut);
+}
+
+char* WriteDoubleDigits(char* out, double value, int significantDigits, int* decimalsOut) {
+  if (!std::isfinite(value)) return WriteSpecial(out, value, decimalsOut);
+  char scientific[48];
+  char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific,
+                            std::clamp(significantDigits, 1, kMaxSignificantDigits) - 1)
+                  .ptr;
+  return WriteDecimal(out, scientific, end, decimalsOut);
 }
 
 int AppendRoundTripDouble(std::string& out, double value) {

@@ -21,6 +21,11 @@ int AppendRoundTripDouble(std::string& out, double value);
 // bytes; returns its end. decimalsOut, when given, receives the count above.
 constexpr size_t kRoundTripDoubleSize = 32;
 char* WriteRoundTripDouble(char* out, double value, int* decimalsOut = nullptr);
+// The same layout for value rounded to the given count of significant
+// digits (1 to kMaxSignificantDigits), trailing zeros kept: 17 digits of 0.1
+// give "0.10000000000000001".
+constexpr int kMaxSignificantDigits = 20;
+char* WriteDoubleDigits(char* out, double value, int significantDigits, int* decimalsOut = nullptr);
 std::string RoundTripDouble(double value);
 // The decimal digits of value, with "-" when negative.
 void AppendInteger(std::string& out, int64_t value);

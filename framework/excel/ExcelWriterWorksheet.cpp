@@ -90,7 +90,7 @@ void ExcelWriterWorksheet::CellDateValue(uint32_t column, uint32_t row, const Ex
                      static_cast<uint8_t>(date.Day()),
                      static_cast<uint8_t>(date.Hour()),
                      static_cast<uint8_t>(date.Minute()),
-                     static_cast<double>(date.Second())};
+                     date.Second() + date.Nanosecond() / 1e9};
   CheckExcel(worksheet_write_datetime(mSheet, row, static_cast<lxw_col_t>(column), &value, FormatOf(format)),
              "Cannot write a date cell");
 }

@@ -30,7 +30,8 @@ class ExcelWriterWorksheet {
   // A non-finite number has no cell form; it is written as the text
   // "Infinity", "-Infinity" or "NaN".
   void CellNumericValue(uint32_t column, uint32_t row, const ExcelWriterFormatPtr& format, double value);
-  // A date outside what a workbook can show (before 1900-01-01 or after
+  // The cell holds the date's time of day with its fraction of a second. A
+  // date outside what a workbook can show (before 1900-01-01 or after
   // 9999-12-31) raises OutOfBoundsException; see CanHoldDate.
   void CellDateValue(uint32_t column, uint32_t row, const ExcelWriterFormatPtr& format, const Date& date);
   static bool CanHoldDate(const Date& date);

@@ -72,7 +72,12 @@ std::vector<std::string> Rows(SQLiteDatabase& db, const std::string& sql, bool s
       auto field = records->IdxField(i);
       row += kClass[static_cast<int>(field.Type())];
       row += ':';
-      for (unsigned char c : field.Bytes()) {
+      // A REAL by its 64 bits: its text shows only 15 digits.
+      double real = field.DoubleValue();
+      std::string_view bytes = field.Type() == StorageClass::Real
+                                   ? std::string_view(reinterpret_cast<const char*>(&real), sizeof real)
+                                   : field.Bytes();
+      for (unsigned char c : bytes) {
         static const char kHex[] = "0123456789abcdef";
         row += kHex[c >> 4];
         row += kHex[c & 15];

@@ -27,9 +27,9 @@ class ExportTest : public testing::Test {
   std::optional<OpenDatabase> open;
 };
 
-// Each row of a query as "class:hex" per value, for comparing values with
-// their storage class; sorted when asked (row order is not kept for tables
-// without a declared key).
+// Each row of a query as "class:hex" per value (a REAL's 64 bits, the bytes
+// of the others), for comparing values with their storage class; sorted
+// when asked (row order is not kept for tables without a declared key).
 std::vector<std::string> Rows(SQLiteDatabase& db, const std::string& sql, bool sorted = false);
 // The table names of sqlite_master (type 'table') in name order.
 std::vector<std::string> TableNames(SQLiteDatabase& db);

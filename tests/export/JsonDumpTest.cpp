@@ -31,19 +31,15 @@ class JsonDumpTest : public ExportTest {
     text = ReplaceAll(text, ": 1.0e999", ": \"inf\"");
     return Json::parse(text);
   }
-  // What a row of the source must become: its table_info columns by name.
+  // What a row of the source must become: every column select * returns,
+  // by name.
   static Json ExpectedRows(SQLiteDatabase& db, const std::string& table) {
-    std::vector<std::string> columns;
-    for (auto info = db.SQLSelect("pragma table_info(" + SqlStringLiteral(table) + ")"); !info->IsEOF();
-         info->MoveNext())
-      columns.push_back(info->Field("name").StringValue());
     Json rows = Json::array();
     for (auto records = db.SQLSelect("select * from " + SqlQuotedIdentifier(table)); !records->IsEOF();
          records->MoveNext()) {
       Json row = Json::object();
       for (int i = 1; i <= records->FieldCount(); ++i) {
         std::string name = records->ColumnName(i);
-        if (std::find(columns.begin(), columns.end(), name) == columns.end()) continue;
         auto field = records->IdxField(i);
         switch (field.Type()) {
           case StorageClass::Null:
@@ -98,13 +94,14 @@ TEST_F(JsonDumpTest, HoldsTheSchemaAndEveryValue) {
     EXPECT_EQ(doc["Data"][t]["TableName"], name);
     EXPECT_EQ(doc["Data"][t]["datavalues"], ExpectedRows(*db, name)) << name;
   }
-  // Field records, and a generated column that shifts nothing.
+  // Field records, and the generated columns, virtual and stored, in their
+  // place among the others.
   const Json& kinds = doc["Tables"][7];
   ASSERT_EQ(kinds["TableName"], "kinds");
   EXPECT_EQ(kinds["Fields"][0], Json::parse(R"({"FieldName": "id", "FieldType": "INTEGER", "PrimaryField": true})"));
   EXPECT_EQ(kinds["Fields"][5], Json::parse(R"({"FieldName": "c", "FieldType": "CURRENCY", "PrimaryField": false})"));
   EXPECT_EQ(doc["Data"][6]["TableName"], "gen");
-  EXPECT_EQ(doc["Data"][6]["datavalues"][1], Json::parse(R"({"a": 2, "c": "two"})"));
+  EXPECT_EQ(doc["Data"][6]["datavalues"][1], Json::parse(R"({"a": 2, "b": 4, "c": "two", "d": 3})"));
 }
 
 TEST_F(JsonDumpTest, WritesTheFormattedLayout) {
@@ -175,6 +172,24 @@ TEST_F(JsonDumpTest, WritesTheFormattedLayout) {
     }
   ]
 })");
+}
+
+// The writer collects small pieces in a buffer of 128 KiB; a value larger
+// than the room left must come after what the buffer holds.
+TEST_F(JsonDumpTest, ValuesLargerThanTheWritersBufferKeepTheirPlace) {
+  std::string large(200 * 1024, 'x');
+  auto db = Open(
+      "create table t (id integer primary key, v);"
+      "insert into t values (1, 'before'), (2, '" +
+      large +
+      "'), (3, 'between'), (4, zeroblob(150 * 1024)), (5, 'after'),"
+      "  (6, printf('%.*c', 140000, 'y') || '\"' || char(10)), (7, 'last');");
+  Json rows = Parse(Dump(db))["Data"][0]["datavalues"];
+  const Json expected = {{{"id", 1}, {"v", "before"}},  {{"id", 2}, {"v", large}},
+                         {{"id", 3}, {"v", "between"}}, {{"id", 4}, {"v", EncodeBase64(std::string(150 * 1024, '\0'))}},
+                         {{"id", 5}, {"v", "after"}},   {{"id", 6}, {"v", std::string(140000, 'y') + "\"\n"}},
+                         {{"id", 7}, {"v", "last"}}};
+  EXPECT_EQ(rows, expected);
 }
 
 TEST_F(JsonDumpTest, EmptyDatabaseConnectionFailureAndCancel) {

@@ -145,11 +145,17 @@ TEST_F(WorkbookTest, HoldsEveryValueInATypedCell) {
   for (size_t s = 0; s < book.sheets.size(); ++s) {
     const std::string& table = book.sheets[s];
     EXPECT_EQ(book.zooms[s], "125");
+    // Every column select * returns, generated ones included, with its
+    // declared type.
+    std::map<std::string, std::string> declared;
+    for (auto info = db->SQLSelect("pragma table_xinfo(" + SqlStringLiteral(table) + ")"); !info->IsEOF();
+         info->MoveNext())
+      declared[info->Field("name").StringValue()] = Lowercase(info->Field("type").StringValue());
     std::vector<std::string> names, types;
-    for (auto info = db->SQLSelect("pragma table_info(" + SqlStringLiteral(table) + ")"); !info->IsEOF();
-         info->MoveNext()) {
-      names.push_back(info->Field("name").StringValue());
-      types.push_back(Lowercase(info->Field("type").StringValue()));
+    auto all = db->SQLSelect("select * from " + SqlQuotedIdentifier(table));
+    for (int i = 1; i <= all->FieldCount(); ++i) {
+      names.push_back(all->ColumnName(i));
+      types.push_back(declared.at(names.back()));
     }
     std::map<std::string, Cell> expected;
     for (uint32_t c = 0; c < names.size(); ++c) expected[Reference(c, 0)] = {"inlineStr", "", names[c]};
@@ -264,6 +270,14 @@ TEST_F(WorkbookTest, DateColumnsKeepEveryValue) {
       {"'2024-01-05'", {"n", kDate, RoundTripDouble(day)}},
       {"'2024-01-05T10:11:12Z'", {"n", kDateTime, RoundTripDouble(day + (10 * 3600 + 11 * 60 + 12) / 86400.0)}},
       {"'2024-01-05T10:11'", {"n", kDateTime, RoundTripDouble(day + (10 * 3600 + 11 * 60) / 86400.0)}},
+      // Any part of the time of day makes a date-time; fractions of a
+      // second are kept.
+      {"'2024-01-05 00:00:30'", {"n", kDateTime, RoundTripDouble(day + 30 / 86400.0)}},
+      {"'2024-01-05 00:07:00'", {"n", kDateTime, RoundTripDouble(day + 7 * 60 / 86400.0)}},
+      {"'2024-01-05 13:00:00'", {"n", kDateTime, RoundTripDouble(day + 13 * 3600 / 86400.0)}},
+      {"'2024-01-05 17:44:33.606'", {"n", kDateTime, RoundTripDouble(day + (17 * 3600 + 44 * 60 + 33.606) / 86400.0)}},
+      {"'2024-01-05 17:44:33.999'", {"n", kDateTime, RoundTripDouble(day + (17 * 3600 + 44 * 60 + 33.999) / 86400.0)}},
+      {"'2024-01-05T00:00:00.25Z'", {"n", kDate, RoundTripDouble(day + 0.25 / 86400.0)}},
       {"'7/4/1996 12:00:00 AM'", {"inlineStr", "", "7/4/1996 12:00:00 AM"}},
       {"'2024-01-05T10:11:12+02:00'", {"inlineStr", "", "2024-01-05T10:11:12+02:00"}},
       {"'1899-12-31'", {"inlineStr", "", "1899-12-31"}},
@@ -288,7 +302,7 @@ TEST_F(WorkbookTest, DateColumnsKeepEveryValue) {
       ASSERT_NE(found, book.cells[0].end()) << cases[i].stored;
       EXPECT_EQ(found->second.type, want.type) << cases[i].stored;
       EXPECT_EQ(found->second.format, want.format) << cases[i].stored;
-      if (want.type == "n")
+      if (want.type == "n")  // to a tenth of a millisecond (a day is 86,400,000 ms)
         EXPECT_NEAR(std::stod(found->second.value), std::stod(want.value), 1e-9) << cases[i].stored;
       else
         EXPECT_EQ(found->second.value, want.value) << cases[i].stored;
@@ -338,6 +352,51 @@ TEST_F(WorkbookTest, SheetNamesThatDifferOnlyInLetterCaseOfAnyScriptAreMadeDisti
   Workbook book = Read(Export(db));
   EXPECT_EQ(book.sheets, (std::vector<std::string>{"STRASSE", "STRAẞE~2", "Straße~3", "Ärger", "ärger~2", "ΣΊΣΥΦΟΣ",
                                                    "Ωmega", "σίσυφος~2"}));
+}
+
+TEST_F(WorkbookTest, GeneratedColumnsHaveTheirPlaceAmongTheOthers) {
+  Workbook book = Read(Export(
+      Open("create table t (a integer, g integer generated always as (a * 10), s text as ('x' || a) stored, z text);"
+           "insert into t (a, z) values (4, 'end');"
+           "create virtual table f using fts5(title);"
+           "insert into f values ('hello');")));
+  auto sheet = [&](const std::string& name) -> const std::map<std::string, Cell>& {
+    return book.cells.at(
+        static_cast<size_t>(std::find(book.sheets.begin(), book.sheets.end(), name) - book.sheets.begin()));
+  };
+  const auto& t = sheet("t");
+  const std::map<std::string, Cell> cells = {{"A1", {"inlineStr", "", "a"}},  {"B1", {"inlineStr", "", "g"}},
+                                             {"C1", {"inlineStr", "", "s"}},  {"D1", {"inlineStr", "", "z"}},
+                                             {"A2", {"n", kInteger, "4"}},    {"B2", {"n", kInteger, "40"}},
+                                             {"C2", {"inlineStr", "", "x4"}}, {"D2", {"inlineStr", "", "end"}}};
+  for (const auto& [ref, cell] : cells) {
+    ASSERT_EQ(t.count(ref), 1u) << ref;
+    EXPECT_EQ(t.at(ref).type, cell.type) << ref;
+    EXPECT_EQ(t.at(ref).format, cell.format) << ref;
+    EXPECT_EQ(t.at(ref).value, cell.value) << ref;
+  }
+  EXPECT_EQ(t.size(), cells.size());
+  // The hidden columns of a virtual table are no part of its rows.
+  const auto& f = sheet("f");
+  EXPECT_EQ(f.size(), 2u);
+  EXPECT_EQ(f.at("A1").value, "title");
+  EXPECT_EQ(f.at("A2").value, "hello");
+}
+
+// The last row a sheet holds is written; the rows are NULLs, which give no
+// cell, but the last, so the test stays quick.
+TEST_F(WorkbookTest, ATableOfAsManyRowsAsASheetHoldsIsWritten) {
+  auto file = dir.Child("full.xlsx");
+  dumpExcel(Open("create table t (x text);"
+                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1048575)"
+                 "  insert into t select case when i = 1048575 then 'last' end from n;",
+                 "full.db"))
+      .toFile(file);
+  EXPECT_TRUE(TestDialogs().messages.empty());
+  Workbook book = Read(file);
+  ASSERT_EQ(book.sheets, std::vector<std::string>{"t"});
+  EXPECT_EQ(book.cells[0].size(), 2u);
+  EXPECT_EQ(book.cells[0].at("A1048576").value, "last");
 }
 
 TEST_F(WorkbookTest, EmptyDatabaseTooManyRowsAndReadErrorsLeaveTheFile) {

@@ -187,6 +187,19 @@ TEST(Date, ParsesSqlTextOnly) {
                           "2024-01-05T10:11:12ZZ", "2024-01-05T10:11:12+02:00"})
     EXPECT_FALSE(Date::FromSQLText(bad)) << bad;
   EXPECT_EQ(Date(1904, 1, 2).TotalSeconds(), 86400);
+  // The fraction of a second is kept to the nanosecond, apart from the
+  // date-and-time text.
+  const std::pair<const char*, int> fractions[] = {
+      {"2021-03-04 17:44:33.606", 606000000},        {"2021-03-04 17:44:33.999", 999000000},
+      {"2024-01-05T10:11:12.5Z", 500000000},         {"2024-01-05 10:11:12.000000001", 1},
+      {"2024-01-05 10:11:12.1234567899", 123456789}, {"2024-01-05 10:11:12", 0}};
+  for (const auto& [text, nanosecond] : fractions) {
+    auto date = Date::FromSQLText(text);
+    ASSERT_TRUE(date) << text;
+    EXPECT_EQ(date->Nanosecond(), nanosecond) << text;
+    EXPECT_EQ(date->SQLDateTime(), std::string(text).substr(0, 19).replace(10, 1, " ")) << text;
+  }
+  EXPECT_EQ(Date(1904, 1, 2, 0, 0, 1, 250000000).TotalSeconds(), 86401.25);
   // Short and out-of-range years keep their printf form.
   EXPECT_EQ(Date(42, 7, 4, 9, 0, 5).SQLDateTime(), "0042-07-04 09:00:05");
   EXPECT_EQ(Date(9999, 12, 31).SQLDate(), "9999-12-31");

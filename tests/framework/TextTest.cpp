@@ -148,3 +148,29 @@ TEST(NumberText, RoundTripDoublesInTheirShortestForm) {
   EXPECT_EQ(AppendRoundTripDouble(nan, std::nan("")), -1);
   EXPECT_EQ(nan, "NaN");
 }
+
+TEST(NumberText, DoublesToAGivenCountOfDigitsInTheSameLayout) {
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1, 17, "0.10000000000000001"},
+      {28.678979000000001775, 17, "28.678979000000002"},
+      {28.678979000000001775, 19, "28.67897900000000178"},
+      {-2.5, 17, "-2.5000000000000000"},
+      {1e15, 17, "1000000000000000.0"},
+      {1e16, 17, "1.0000000000000000e+16"},
+      {1.5e-300, 18, "1.50000000000000012e-300"},
+      {0.00001234, 17, "0.000012340000000000000"},
+      {5e-324, 17, "4.9406564584124654e-324"},
+      {-5e-324, 20, "-4.9406564584124654418e-324"},
+      {123.0, 1, "100.0"},
+      {-0.0, 17, "-0.0000000000000000"},
+  };
+  for (const auto& c : cases) {
+    char text[kRoundTripDoubleSize];
+    EXPECT_EQ(std::string(text, WriteDoubleDigits(text, c.value, c.digits)), c.text) << c.text;
+  }
+}
