@@ -152,6 +152,7 @@ const std::unordered_set<std::string>& ReservedWords() {
              "sqlitedatabase",
              "sqlitepreparedstatement",
              "chr",
+             "strcomp",
          }) {
       words.emplace(word);
     }

@@ -98,10 +98,20 @@ std::string InsertStatement(const std::string& table, const Columns& columns) {
   return sql + ") values (" + parameters + ")";
 }
 
-// "not mLoaded or F <> mLoaded_F": true when the update must write the
+// "F <> mLoaded_F", or "StrComp(F, mLoaded_F, 0) <> 0" for a String: true
+// when the column's value differs from the one loaded. The language's "<>"
+// ignores letter case on Strings, so a String (a TEXT, a BLOB's bytes, a
+// date's text) is compared byte for byte.
+std::string DiffersFromLoaded(const struct_tabl* column, const ColumnValues& values) {
+  if (LoadedValueType(column->fieldType()) == "String")
+    return "StrComp(" + values.Current(column) + ", " + values.Loaded(column) + ", 0) <> 0";
+  return values.Current(column) + " <> " + values.Loaded(column);
+}
+
+// "not mLoaded or " and the test above: true when the update must write the
 // column, because the program changed it or the object holds no stored row.
 std::string MustWrite(const struct_tabl* column, const ColumnValues& values) {
-  return "not " + values.LoadedFlag() + " or " + values.Current(column) + " <> " + values.Loaded(column);
+  return "not " + values.LoadedFlag() + " or " + DiffersFromLoaded(column, values);
 }
 
 // "Update T set a = ?1, c = ?3 where K = ?4" with only the columns to write;
@@ -114,7 +124,7 @@ void AppendUpdate(std::string& body, const std::string& table, const Columns& co
   std::string keyChanged;
   for (const struct_tabl* key : keys) {
     if (!keyChanged.empty()) keyChanged += " or ";
-    keyChanged += values.Current(key) + " <> " + values.Loaded(key);
+    keyChanged += DiffersFromLoaded(key, values);
   }
   Line(body, {"if ", keyChanged, " then"});
   Line(body, {values.LoadedFlag(), " = false"});

@@ -444,17 +444,20 @@ TEST_F(GeneratedClassesTest, ANewRowWithAChosenRowIdKeyIsInserted) {
   }
 }
 
-// The one table of a database built for a single case, run as above.
+// The one table of a database built for a single case, run as above; each
+// Build makes a database of its own.
 class OneTableTest : public GeneratorTest {
  protected:
   void Build(const std::string& sql) {
-    Open("one.db", sql);
+    run.reset();
+    Open("one" + std::to_string(++builds) + ".db", sql);
     classes = ReadClasses(Generate());
     ASSERT_EQ(classes.size(), 1u);
     run = std::make_unique<TableRun>(classes[0], *ROVoriZivu::tabls[0], file, dir.Child("copy.db"));
   }
   std::vector<GeneratedClass> classes;
   std::unique_ptr<TableRun> run;
+  int builds = 0;
 };
 
 TEST_F(OneTableTest, ARowIdInsertThatFailsLeavesTheKeyZero) {
@@ -479,16 +482,68 @@ TEST_F(OneTableTest, ARowIdInsertThatFailsLeavesTheKeyZero) {
 }
 
 TEST_F(OneTableTest, ALoadedObjectSavedUnderAnotherKeyWritesAllOfThatRow) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    std::vector<ProgramValue> loadedKey;
+    const char* keyProperty;  // a key column that is no key property: changing it loads nothing
+    ProgramValue otherKey;
+    std::vector<std::vector<std::string>> cells;  // in key order
+  };
+  const Case cases[] = {
+      {"a day given as a Date",
+       "create table shifts(slot INT, day DATE, who TEXT, note TEXT, primary key (slot, day));"
+       "insert into shifts values (1, '2020-01-01', 'a', 'first'), (1, '2020-01-02', 'b', NULL);",
+       {ProgramValue::Int(1), ProgramValue::Str("2020-01-01 00:00:00")},
+       "day",
+       ProgramValue::Str("2020-01-02 00:00:00"),
+       {{"1:1", "3:2020-01-01", "3:a", "3:first"}, {"1:1", "3:2020-01-02", "3:a", "3:first"}}},
+      // SQLite tells TEXT keys apart by their bytes; the language's "<>" does not.
+      {"a text key differing only in letter case",
+       "create table pairs(a TEXT, b TEXT, who TEXT, n INTEGER, primary key (a, b));"
+       "insert into pairs values ('k', 'smith', 'a', 1), ('k', 'Smith', 'b', 2);",
+       {ProgramValue::Str("k"), ProgramValue::Str("smith")},
+       "b",
+       ProgramValue::Str("Smith"),
+       {{"3:k", "3:Smith", "3:a", "1:1"}, {"3:k", "3:smith", "3:a", "1:1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(c.sql);
+    auto object = run->Load(c.loadedKey);
+    ASSERT_EQ(object->Get("who"), ProgramValue::Str("a"));
+    // The object now names the other row, which gets what the object holds.
+    object->Assign(c.keyProperty, c.otherKey);
+    object->Call("SaveData");
+    EXPECT_FALSE(object->DatabaseError());
+    EXPECT_EQ(run->Cells(), c.cells);
+  }
+}
+
+// The language's "=" and "<>" ignore letter case on Strings, a BLOB's bytes
+// included: a change of case alone is still a change the save must write.
+TEST_F(OneTableTest, AChangeOfLetterCaseAloneIsWritten) {
+  const struct {
+    const char* property;
+    ProgramValue value;
+    size_t position;
+    const char* cell;
+  } cases[] = {
+      {"name", ProgramValue::Str("Smith"), 1, "3:Smith"},
+      {"raw", ProgramValue::Str("A"), 2, "4:41"},
+  };
   Build(
-      "create table shifts(slot INT, day DATE, who TEXT, note TEXT, primary key (slot, day));"
-      "insert into shifts values (1, '2020-01-01', 'a', 'first'), (1, '2020-01-02', 'b', NULL);");
-  auto object = run->Load({ProgramValue::Int(1), ProgramValue::Str("2020-01-01 00:00:00")});
-  ASSERT_EQ(object->Get("who"), ProgramValue::Str("a"));
-  // The day is no key property: changing it loads nothing, and the object
-  // now names the other row, which gets what the object holds.
-  object->Assign("day", ProgramValue::Str("2020-01-02 00:00:00"));
-  object->Call("SaveData");
-  EXPECT_FALSE(object->DatabaseError());
-  EXPECT_EQ(run->Cells(), (std::vector<std::vector<std::string>>{{"1:1", "3:2020-01-01", "3:a", "3:first"},
-                                                                 {"1:1", "3:2020-01-02", "3:a", "3:first"}}));
+      "create table names(id INTEGER primary key, name TEXT, raw BLOB, note TEXT);"
+      "insert into names values (1, 'smith', x'61', 'n'), (2, 'smith', x'61', 'n');");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.property);
+    const auto before = run->Cells();
+    auto object = run->Load({ProgramValue::Int(1)});
+    object->Assign(c.property, c.value);
+    object->Call("SaveData");
+    EXPECT_FALSE(object->DatabaseError());
+    const auto after = run->Cells();
+    EXPECT_EQ(Changed(before, after), std::vector<std::string>{"0." + std::to_string(c.position)});
+    EXPECT_EQ(after.at(0).at(c.position), c.cell);
+  }
 }

@@ -301,8 +301,11 @@ class Evaluator {
     if (Accept("not")) return ProgramValue::Bool(!Truth(Not()));
     return Postfix();
   }
+  // "=" and "<>" of the language: a String equals another that differs
+  // only in ASCII letter case.
   static bool Equal(const ProgramValue& a, const ProgramValue& b) {
     using K = ProgramValue::Kind;
+    if (a.kind == K::Text && b.kind == K::Text) return TextEquals(a.text, b.text);
     bool an = a.kind == K::Integer || a.kind == K::Double, bn = b.kind == K::Integer || b.kind == K::Double;
     if (an && bn) {
       double x = a.kind == K::Integer ? static_cast<double>(a.integer) : a.real;
@@ -374,6 +377,7 @@ class Evaluator {
       auto args = Arguments();
       return ProgramValue::Str(std::string(1, static_cast<char>(args.at(0).integer)));
     }
+    if (TextEquals(token.text, "StrComp")) return StrComp(Arguments());
     const std::string key = Lower(token.text);
     if (auto it = locals.find(key); it != locals.end()) return it->second;
     if (auto it = o.mProperties.find(key); it != o.mProperties.end()) return it->second;
@@ -384,6 +388,19 @@ class Evaluator {
     }
     Fail("unknown name " + token.text);
     return {};
+  }
+  // StrComp(a, b, 0): -1, 0 or 1 as the bytes of a sort before, as or
+  // after those of b. The generator uses no other mode.
+  ProgramValue StrComp(const std::vector<ProgramValue>& args) {
+    using K = ProgramValue::Kind;
+    if (skipping) return {};
+    if (args.size() != 3 || args[0].kind != K::Text || args[1].kind != K::Text || args[2].kind != K::Integer ||
+        args[2].integer != 0) {
+      Fail("StrComp takes two Strings and the binary mode 0");
+      return {};
+    }
+    const int order = args[0].text.compare(args[1].text);  // as memcmp: unsigned bytes
+    return ProgramValue::Int(order < 0 ? -1 : order > 0 ? 1 : 0);
   }
   ProgramValue Postfix() {
     ProgramValue value = Primary();
@@ -513,13 +530,13 @@ class Evaluator {
       const auto& [type, value] = bind;
       int at = static_cast<int>(index) + 1;
       if (value.kind == K::Nil) Fail("nil bound at " + std::to_string(index));
-      if (type == "SQLitePreparedStatement.SQLITE_TEXT" && value.kind == K::Text) {
+      if (TextEquals(type, "SQLitePreparedStatement.SQLITE_TEXT") && value.kind == K::Text) {
         sqlite3_bind_text(s.handle, at, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
-      } else if (type == "SQLitePreparedStatement.SQLITE_INT64" && value.kind == K::Integer) {
+      } else if (TextEquals(type, "SQLitePreparedStatement.SQLITE_INT64") && value.kind == K::Integer) {
         sqlite3_bind_int64(s.handle, at, value.integer);
-      } else if (type == "SQLitePreparedStatement.SQLITE_DOUBLE" && (value.kind == K::Double)) {
+      } else if (TextEquals(type, "SQLitePreparedStatement.SQLITE_DOUBLE") && (value.kind == K::Double)) {
         sqlite3_bind_double(s.handle, at, value.real);
-      } else if (type == "SQLitePreparedStatement.SQLITE_BLOB" && value.kind == K::Text) {
+      } else if (TextEquals(type, "SQLitePreparedStatement.SQLITE_BLOB") && value.kind == K::Text) {
         sqlite3_bind_blob(s.handle, at, value.text.data(), static_cast<int>(value.text.size()), SQLITE_TRANSIENT);
       } else {
         Fail("value " + value.Describe() + " bound as " + type);
@@ -565,13 +582,13 @@ GeneratedObject::GeneratedObject(const GeneratedClass& c, sqlite3* db, std::vect
     const std::string key = Lower(name);
     if (mProperties.count(key)) Fail("two properties named " + name);
     mTypes[key] = type;
-    if (type == "String")
+    if (TextEquals(type, "String"))
       mProperties[key] = ProgramValue::Str("");
-    else if (type == "Integer")
+    else if (TextEquals(type, "Integer"))
       mProperties[key] = ProgramValue::Int(0);
-    else if (type == "Double" || type == "Currency")
+    else if (TextEquals(type, "Double") || TextEquals(type, "Currency"))
       mProperties[key] = ProgramValue::Real(0);
-    else if (type == "Boolean")
+    else if (TextEquals(type, "Boolean"))
       mProperties[key] = ProgramValue::Bool(false);
     else
       mProperties[key] = ProgramValue();
@@ -689,9 +706,9 @@ ProgramValue GeneratedObject::Run(const std::vector<std::string>& lines, std::ma
         locals[key] = value;
       } else if (mProperties.count(key)) {
         const std::string& type = mTypes[key];
-        if ((type == "Integer" || type == "Int64") && value.kind == ProgramValue::Kind::Double)
+        if ((TextEquals(type, "Integer") || TextEquals(type, "Int64")) && value.kind == ProgramValue::Kind::Double)
           value = ProgramValue::Int(static_cast<int64_t>(value.real));
-        if ((type == "Double" || type == "Currency") && value.kind == ProgramValue::Kind::Integer)
+        if ((TextEquals(type, "Double") || TextEquals(type, "Currency")) && value.kind == ProgramValue::Kind::Integer)
           value = ProgramValue::Real(static_cast<double>(value.integer));
         if (mClass.setters.count(key)) {
           Run(mClass.setters.at(key), {{"value", value}});
@@ -729,7 +746,7 @@ const std::vector<std::string>& LanguageWords() {
       "Integer", "OSType", "PString", "Ptr", "Single", "String", "Text", "UInt8", "UInt16", "UInt32", "UInt64",
       "UInteger", "Variant", "WindowPtr", "WString",
       // Classes and functions that generated code names.
-      "Date", "RecordSet", "SQLiteDatabase", "SQLitePreparedStatement", "Chr"};
+      "Date", "RecordSet", "SQLiteDatabase", "SQLitePreparedStatement", "Chr", "StrComp"};
   return kWords;
 }
 

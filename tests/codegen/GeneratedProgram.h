@@ -19,7 +19,8 @@
 // is reported in `failures`. The stored values are read as the platform
 // reads them: a Double through its text form (15 digits), a Currency to 4
 // decimals, a date as SQLite reads dates (nil when it reads none), NULL as
-// the type's empty value.
+// the type's empty value. "=" and "<>" on Strings ignore ASCII letter case,
+// as the language's do; StrComp(a, b, 0) compares their bytes.
 
 struct GeneratedMethod {
   std::vector<std::string> lines;  // the body, without header and closing line
