@@ -1,11 +1,13 @@
 #include "framework/core/BusyScope.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -48,23 +50,38 @@ bool IsInput(QEvent::Type type) {
   }
 }
 
+// The Quit menu item's shortcut: a key given to the application, yet a
+// request to quit like the window system's.
+bool IsQuitShortcut(QObject* receiver, QEvent* event) {
+  auto* action = qobject_cast<QAction*>(receiver);
+  return event->type() == QEvent::Shortcut && action && action->menuRole() == QAction::QuitRole;
+}
+
+// A close or quit request, to be posted again once the work has ended; none
+// for anything else.
+std::unique_ptr<QEvent> RequestIn(QObject* receiver, QEvent* event) {
+  if (IsQuitShortcut(receiver, event)) return std::unique_ptr<QEvent>(event->clone());
+  if (!event->spontaneous()) return nullptr;
+  if (event->type() == QEvent::Close) return std::make_unique<QCloseEvent>();
+  if (event->type() == QEvent::Quit) return std::make_unique<QEvent>(QEvent::Quit);
+  return nullptr;
+}
+
 // Sees every event the application delivers while it is busy.
 class InputDiscarder : public QObject {
  public:
   // The close and quit requests held back, to be carried out afterwards.
-  std::vector<std::pair<QPointer<QObject>, QEvent::Type>> held;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (gPauses > 0) return false;
-    QEvent::Type type = event->type();
-    if (IsInput(type)) return true;
-    if ((type == QEvent::Close || type == QEvent::Quit) && event->spontaneous()) {
-      held.emplace_back(receiver, type);
+    if (std::unique_ptr<QEvent> request = RequestIn(receiver, event)) {
+      held.emplace_back(receiver, std::move(request));
       event->ignore();
       return true;
     }
-    return false;
+    return IsInput(event->type());
   }
 };
 
@@ -92,15 +109,12 @@ BusyScope::~BusyScope() {
     }
   }
   if (--gDepth > 0 || !gDiscarder) return;
-  std::vector<std::pair<QPointer<QObject>, QEvent::Type>> held = std::move(gDiscarder->held);
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held = std::move(gDiscarder->held);
   delete gDiscarder;
   gDiscarder = nullptr;
   if (HasCursor() && gPauses == 0) QGuiApplication::restoreOverrideCursor();
-  for (const auto& [receiver, type] : held) {
-    if (!receiver) continue;
-    QEvent* request = type == QEvent::Close ? new QCloseEvent : new QEvent(type);
-    QCoreApplication::postEvent(receiver, request);
-  }
+  for (auto& [receiver, request] : held)
+    if (receiver) QCoreApplication::postEvent(receiver, request.release());
 }
 
 bool BusyScope::DiscardsInput() { return gDiscarder && gPauses == 0; }

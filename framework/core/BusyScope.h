@@ -5,8 +5,9 @@
 // Meanwhile the wait cursor shows over the application, and the clicks and
 // keys given to it are discarded at the yields (and once more as the scope
 // ends), so none of them runs later; painting, resizing and timers go on. A
-// request of the window system to close a window or to quit is held and
-// carried out once the last scope has ended. Scopes nest.
+// request of the window system to close a window or to quit, and the Quit
+// menu item's shortcut, are held and carried out once the last scope has
+// ended. Scopes nest.
 //
 // A modal dialog shown meanwhile (a save dialog, a message) needs the user's
 // input: the dialog service pauses the busy state while it is open.

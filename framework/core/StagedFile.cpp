@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "framework/core/Exceptions.h"
@@ -23,16 +26,53 @@ constexpr int kMaxLinks = 40;
 
 // The file a destination stands for: a symbolic link (or a chain of them,
 // dangling at the end or not) leads to the file it names, which is the one
-// to replace, so that the link stays a link.
-fs::path WrittenFile(const fs::path& destination) {
+// to replace, so that the link stays a link. None for a loop of links (or a
+// chain longer than the system follows): renaming onto the last link would
+// turn it into a file.
+std::optional<fs::path> WrittenFile(const fs::path& destination) {
   fs::path file = destination;
   std::error_code ec;
-  for (int hops = 0; hops < kMaxLinks && fs::is_symlink(file, ec); ++hops) {
+  int hops = 0;
+  for (; hops < kMaxLinks && fs::is_symlink(file, ec); ++hops) {
     fs::path target = fs::read_symlink(file, ec);
     if (ec) break;
     file = target.is_absolute() ? target : file.parent_path() / target;
   }
+  if (hops == kMaxLinks && fs::is_symlink(file, ec)) return std::nullopt;
   return file;
+}
+
+// The process's file mode creation mask, read without setting it: umask()
+// can only be read by changing it, and another thread may be creating files
+// meanwhile.
+mode_t CreationMask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  // No /proc: read once, the first time, and kept.
+  static const mode_t kMask = [] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+  }();
+  return kMask;
+}
+
+// The mode a finished export gets: that of the file it replaces, so a private
+// file stays private; the usual mode for new files otherwise (mkstemp made
+// the staged file 0600).
+mode_t ModeFor(const fs::path& target) {
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  return 0666 & ~CreationMask();
+}
+
+void SetMode(const std::string& path, mode_t mode) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fchmod(fd, mode);
+  ::close(fd);
 }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -88,8 +128,9 @@ std::string CopyBeside(const std::string& source, const fs::path& target) {
 }  // namespace
 
 StagedFile::StagedFile(const FolderItemPtr& destination) : mDestination(destination) {
-  fs::path file = WrittenFile(Deref(destination).Path());
-  int fd = MakeTemporary(FolderOf(file), file.filename().string(), mTemporaryPath);
+  std::optional<fs::path> file = WrittenFile(Deref(destination).Path());
+  if (!file) Fail(ELOOP);
+  int fd = MakeTemporary(FolderOf(*file), file->filename().string(), mTemporaryPath);
   if (fd < 0) Fail(errno);
   ::close(fd);
 }
@@ -144,17 +185,17 @@ void StagedFile::Commit(const FolderItemPtr& destination) {
     }
   }
   mDestination = destination;
-  fs::path target = WrittenFile(Deref(destination).Path());
-  // mkstemp creates 0600; a finished export gets the usual mode for new files.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(mTemporaryPath.c_str(), 0666 & ~mask);
+  std::optional<fs::path> resolved = WrittenFile(Deref(destination).Path());
+  if (!resolved) Fail(ELOOP);
+  const fs::path& target = *resolved;
+  mode_t mode = ModeFor(target);
+  SetMode(mTemporaryPath, mode);
   if (std::rename(mTemporaryPath.c_str(), target.c_str()) != 0) {
     if (errno != EXDEV) Fail(errno);
     // Another file system: copy beside the destination, then rename there.
     std::string copy = CopyBeside(mTemporaryPath, target);
     if (copy.empty()) Fail(errno);
-    ::chmod(copy.c_str(), 0666 & ~mask);
+    SetMode(copy, mode);
     if (std::rename(copy.c_str(), target.c_str()) != 0) {
       int error = errno;
       ::unlink(copy.c_str());

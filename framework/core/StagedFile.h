@@ -16,9 +16,12 @@ class TextOutputStream;
 //
 // A destination that is a symbolic link is written through: the data is
 // staged beside the file the link leads to and renamed onto it, and the link
-// stays. Every failure raises IOException naming the destination as given
-// ("Cannot write "<destination>": <reason>"), never the temporary file; data
-// staged before its destination is known names the temporary folder instead.
+// stays; a loop of links fails (ELOOP) and writes nothing. The finished file
+// keeps the permission bits of the file it replaces; a new one gets the usual
+// mode for new files. Every failure raises IOException naming the destination
+// as given ("Cannot write "<destination>": <reason>"), never the temporary
+// file; data staged before its destination is known names the temporary
+// folder instead.
 class StagedFile {
  public:
   // Staged beside the destination, so the final rename stays on one file system.

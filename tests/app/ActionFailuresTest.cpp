@@ -6,9 +6,11 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <sqlite3.h>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 
@@ -155,20 +157,41 @@ TEST_F(ActionFailuresTest, SavingOntoASymbolicLinkWritesThroughItAndKeepsTheLink
   EXPECT_EQ(real->Count(), 4u);
 }
 
-TEST_F(ActionFailuresTest, ClicksAndKeysDuringAnExportAreDroppedAndACloseWaitsForItsEnd) {
-  Load(MakeDatabase(dir.Child("big.sqlite"),
-                    "create table rows(id integer primary key, body text);"
-                    "with recursive c(i) as (select 1 union all select i + 1 from c where i < 100000)"
-                    " insert into rows select i, printf('row %d', i) from c;"));
-  auto json = dir.Child("JSONDump.json");
-  TestDialogs().saveAnswers = {json};
-  bool seen = false, waitCursor = false, openAfterTheRequest = false, stillReading = false;
-  // Run at the export's first yield: the user clicks "Dump Database",
-  // presses space on "Excel Dump" and closes the window.
+// A JSON export of a big database run from the event loop; giveInput runs
+// at its first yield, while it still reads. Returns what Run returned.
+class InputDuringAnExportTest : public ActionFailuresTest {
+ protected:
+  int ExportGiving(const std::function<void()>& giveInput) {
+    Load(MakeDatabase(dir.Child("big.sqlite"),
+                      "create table rows(id integer primary key, body text);"
+                      "with recursive c(i) as (select 1 union all select i + 1 from c where i < 100000)"
+                      " insert into rows select i, printf('row %d', i) from c;"));
+    TestDialogs().saveAnswers = {json};
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, [&] {
+        seen = true;
+        stillReading = TestDialogs().saveRequests.empty();
+        giveInput();
+      });
+      window->btnJSON().Push();
+    });
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+    int code = app->Run();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(stillReading) << "the timer ran while the export read the database";
+    EXPECT_NE(ReadFile(json).find("\"body\": \"row 100000\""), std::string::npos);
+    return code;
+  }
+  FolderItemPtr json = dir.Child("JSONDump.json");
+  bool seen = false, stillReading = false;
+};
+
+TEST_F(InputDuringAnExportTest, ClicksAndKeysAreDroppedAndACloseWaitsForItsEnd) {
+  bool waitCursor = false, openAfterTheRequest = false;
+  // The user clicks "Dump Database", presses space on "Excel Dump" and
+  // closes the window.
   auto giveInput = [&] {
-    seen = true;
     waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-    stillReading = TestDialogs().saveRequests.empty();
     QWidget* dump = window->btnDump().Widget();
     QPointF centre = QRectF(dump->rect()).center();
     QCoreApplication::postEvent(dump, new QMouseEvent(QEvent::MouseButtonPress, centre, dump->mapToGlobal(centre),
@@ -184,24 +207,28 @@ TEST_F(ActionFailuresTest, ClicksAndKeysDuringAnExportAreDroppedAndACloseWaitsFo
     QCoreApplication::instance()->notify(window->WindowWidget(), &close);
     openAfterTheRequest = window->IsOpen();
   };
-  QTimer::singleShot(0, [&] {
-    QTimer::singleShot(0, giveInput);
-    window->btnJSON().Push();
-  });
-  QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
-  EXPECT_EQ(app->Run(), 0) << "the close was carried out after the export";
+  EXPECT_EQ(ExportGiving(giveInput), 0) << "the close was carried out after the export";
 
-  ASSERT_TRUE(seen);
-  EXPECT_TRUE(stillReading) << "the timer ran while the export read the database";
   EXPECT_TRUE(waitCursor);
   EXPECT_TRUE(openAfterTheRequest);
   EXPECT_FALSE(window->IsOpen());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   ASSERT_EQ(TestDialogs().saveRequests.size(), 1u) << "no second export started";
   EXPECT_EQ(TestDialogs().saveRequests[0].defaultName, "JSONDump.json");
-  EXPECT_NE(ReadFile(json).find("\"body\": \"row 100000\""), std::string::npos);
   EXPECT_FALSE(dir.Child("Dump_big.sql")->Exists());
   EXPECT_FALSE(dir.Child("ExcelDump.xlsx")->Exists());
+}
+
+TEST_F(InputDuringAnExportTest, QuitGivenWithTheKeyboardIsCarriedOutWhenTheExportHasEnded) {
+  auto* quit = window->WindowWidget()->findChild<QAction*>("FileQuit");
+  ASSERT_TRUE(quit);
+  std::vector<bool> exportedAtQuit;
+  QObject::connect(quit, &QAction::triggered, [&] { exportedAtQuit.push_back(json->Exists()); });
+  // Ctrl+Q as the keyboard gives it, through the shortcuts.
+  EXPECT_EQ(ExportGiving([&] { QTest::keyClick(window->WindowWidget(), Qt::Key_Q, Qt::ControlModifier); }), 0)
+      << "the quit was carried out";
+  EXPECT_EQ(exportedAtQuit, std::vector<bool>{true}) << "once, after the export";
+  EXPECT_FALSE(window->IsOpen());
 }
 
 }  // namespace

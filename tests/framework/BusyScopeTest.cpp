@@ -4,12 +4,14 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -153,4 +155,26 @@ TEST(BusyScope, ACloseOrQuitRequestIsCarriedOutWhenTheWorkHasEnded) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window.received, (std::vector<QEvent::Type>{QEvent::Close, QEvent::Close}));
   EXPECT_EQ(application.received, std::vector<QEvent::Type>{QEvent::Quit});
+}
+
+// The Quit item's shortcut is a request to quit, not input to drop; any other
+// shortcut is input.
+TEST(BusyScope, TheQuitShortcutIsCarriedOutWhenTheWorkHasEndedAndOtherShortcutsAreDropped) {
+  QAction quit, save;
+  quit.setMenuRole(QAction::QuitRole);
+  quit.setShortcut(QKeySequence("Ctrl+Q"));
+  save.setShortcut(QKeySequence("Ctrl+S"));
+  int quits = 0, saves = 0;
+  QObject::connect(&quit, &QAction::triggered, [&] { ++quits; });
+  QObject::connect(&save, &QAction::triggered, [&] { ++saves; });
+  {
+    BusyScope busy;
+    QCoreApplication::postEvent(&quit, new QShortcutEvent(QKeySequence("Ctrl+Q"), 0));
+    QCoreApplication::postEvent(&save, new QShortcutEvent(QKeySequence("Ctrl+S"), 0));
+    WorkFor(50);
+    EXPECT_EQ(quits, 0) << "not while the work runs";
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(saves, 0);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "framework/core/Date.h"
 #include "framework/core/Exceptions.h"
@@ -127,6 +130,89 @@ TEST(StagedFile, FailuresNameTheChosenFile) {
   EXPECT_EQ(readOnly->Count(), 1u);
   auto missing = dir.Child("missing")->Child("out.sql");
   EXPECT_EQ(FailureOf([&] { StagedFile staged(missing); }), CannotWrite(missing, ENOENT));
+}
+
+// Both ways a file is staged: beside its destination, or in the temporary
+// folder before the destination is known.
+const std::pair<const char*, std::function<void(const FolderItemPtr&)>> kStagings[] = {
+    {"beside",
+     [](const FolderItemPtr& destination) {
+       StagedFile staged(destination);
+       staged.Write("new");
+       staged.Commit();
+     }},
+    {"in the temporary folder",
+     [](const FolderItemPtr& destination) {
+       StagedFile staged;
+       staged.Write("new");
+       staged.Commit(destination);
+     }},
+};
+
+mode_t ModeOf(const FolderItemPtr& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file->Path().c_str(), &info), 0) << file->NativePath();
+  return info.st_mode & 07777;
+}
+
+TEST(StagedFile, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualMode) {
+  mode_t previousMask = ::umask(027);
+  struct Case {
+    const char* name;
+    int existingMode;  // -1: no file yet
+    const char* linkTo;
+  };
+  const Case cases[] = {
+      {"private.sql", 0600, nullptr},          // only its owner may read it
+      {"link.sql", 0600, "real/private.sql"},  // the file the link leads to
+      {"unusual.sql", 0751, nullptr},          // every bit kept as it was
+      {"new.sql", -1, nullptr},                // the usual mode for new files
+      {"dangling.sql", -1, "real/new.sql"},    // a new file the link names
+  };
+
+  for (const auto& [staging, write] : kStagings) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", staged " + staging);
+      TempDir dir;
+      fs::create_directory(dir.Path() + "/real");
+      auto chosen = dir.Child(c.name);
+      auto written = c.linkTo ? dir.Child(c.linkTo) : chosen;
+      if (c.linkTo) fs::create_symlink(c.linkTo, chosen->Path());
+      if (c.existingMode >= 0) {
+        WriteFile(written, "old");
+        ASSERT_EQ(::chmod(written->Path().c_str(), static_cast<mode_t>(c.existingMode)), 0);
+      }
+      write(chosen);
+      EXPECT_EQ(ReadFile(written), "new");
+      EXPECT_EQ(ModeOf(written), c.existingMode >= 0 ? static_cast<mode_t>(c.existingMode) : 0640);
+      EXPECT_EQ(chosen->IsSymlink(), c.linkTo != nullptr);
+    }
+  }
+  ::umask(previousMask);
+}
+
+// Renaming onto the last link of a loop would turn it into a file.
+TEST(StagedFile, ALoopOfLinksFailsAndLeavesTheLinks) {
+  const std::vector<std::vector<std::pair<const char*, const char*>>> loops = {
+      {{"loop_a", "loop_b"}, {"loop_b", "loop_a"}},
+      {{"self", "self"}},
+  };
+  for (const auto& [staging, write] : kStagings) {
+    for (const auto& loop : loops) {
+      SCOPED_TRACE(std::string(loop.front().first) + ", staged " + staging);
+      TempDir dir;
+      size_t temporaries = SpecialFolder::Temporary()->Count();
+      for (const auto& [link, target] : loop) fs::create_symlink(target, dir.Path() + "/" + link);
+      auto chosen = dir.Child(loop.front().first);
+      EXPECT_EQ(FailureOf([&] { write(chosen); }), CannotWrite(chosen, ELOOP));
+      for (const auto& [link, target] : loop) {
+        EXPECT_TRUE(fs::is_symlink(dir.Path() + "/" + link)) << link;
+        EXPECT_EQ(fs::read_symlink(dir.Path() + "/" + link).string(), target);
+      }
+      EXPECT_EQ(dir.Folder()->Count(), loop.size());
+      EXPECT_EQ(SpecialFolder::Temporary()->Count(), temporaries);
+    }
+  }
 }
 
 // A file that cannot grow (the disk is full, or the size limit is reached)
