@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QString>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <map>
 
@@ -17,6 +15,7 @@
 #include "framework/excel/ExcelWriterWorksheet.h"
 #include "schema/SqlQuote.h"
 #include "tests/export/ExportSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -435,20 +434,13 @@ TEST_F(WorkbookTest, RowsThatCannotBeWrittenAreAnErrorNamingTheChosenFile) {
       "'the same text in every row, so that it compresses well' from n;",
       "rows.db");
   auto existing = WriteFile(dir.Child("keep.xlsx"), "old content");
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 256 << 10;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
   try {
+    FileSizeLimit limit(256 << 10);
     dumpExcel(db).toFile(existing);
   } catch (const IOException& error) {
     message = error.what();
   }
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, previous);
   EXPECT_EQ(message, "Cannot write \"" + existing->NativePath() + "\": " + std::strerror(EFBIG));
   EXPECT_TRUE(ReadFile(existing) == "old content") << "the chosen file is kept";
   EXPECT_EQ(dir.Folder()->Count(), 2u) << "no staged file left behind";

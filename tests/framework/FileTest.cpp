@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,6 +12,7 @@
 #include "framework/core/SpecialFolder.h"
 #include "framework/core/StagedFile.h"
 #include "framework/core/Streams.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/PermissionBits.h"
 
@@ -221,27 +220,23 @@ TEST(StagedFile, AFullDiskNamesTheChosenFileOrTheTemporaryFolder) {
   TempDir dir;
   auto kept = WriteFile(dir.Child("out.sql"), "old");
   size_t temporaries = SpecialFolder::Temporary()->Count();
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 1 << 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string chunk(1 << 20, 'x');
   auto writeTooMuch = [&](StagedFile& staged) {
     for (int i = 0; i < 4; ++i) staged.Write(chunk);
     staged.Commit(kept);
   };
-  std::string beside = FailureOf([&] {
-    StagedFile staged(kept);
-    writeTooMuch(staged);
-  });
-  std::string inTemporaryFolder = FailureOf([&] {
-    StagedFile staged;
-    writeTooMuch(staged);
-  });
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, previous);
+  std::string beside, inTemporaryFolder;
+  {
+    FileSizeLimit limit(1 << 16);
+    beside = FailureOf([&] {
+      StagedFile staged(kept);
+      writeTooMuch(staged);
+    });
+    inTemporaryFolder = FailureOf([&] {
+      StagedFile staged;
+      writeTooMuch(staged);
+    });
+  }
   EXPECT_EQ(beside, CannotWrite(kept, EFBIG));
   EXPECT_EQ(inTemporaryFolder, "Cannot write in the temporary folder \"" + SpecialFolder::Temporary()->NativePath() +
                                    "\": " + std::strerror(EFBIG));
