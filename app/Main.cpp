@@ -76,10 +76,11 @@ void Main::loadDB_Action(PushButton&) {
 
   FolderItemPtr file = GetOpenFolderItem("");
   if (!file) return;
+  // The database shown before is gone from the window whatever this file
+  // turns out to be (also one that cannot be read at all): none stays open
+  // for the actions to write.
+  ROVoriZivu::db = nullptr;
   if (!ROVoriZivu::Vantrel(file)) {
-    // What the window shows is no database, so none stays open for the
-    // actions to write.
-    ROVoriZivu::db = nullptr;
     MsgBox("It is NOT an SQLite file.");
     return;
   }

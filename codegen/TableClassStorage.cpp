@@ -63,7 +63,9 @@ std::string Parameter(bool numbered, size_t index) {
 }
 
 // "K = ? and K2 = ?": the row of these key values. A date is compared as
-// SQLite reads dates, so "2020-01-01" is found by the Date 2020-01-01 00:00:00.
+// SQLite reads dates, so "2020-01-01" is found by the Date 2020-01-01 00:00:00;
+// to the millisecond, as julianday() keeps it, so that keys apart by a
+// fraction of a second stay apart (datetime() would make them one).
 std::string KeyCondition(const Columns& keys, bool numbered, size_t first) {
   std::string sql;
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -71,7 +73,7 @@ std::string KeyCondition(const Columns& keys, bool numbered, size_t first) {
     const std::string name = SqlNameInLiteral(keys[i]->fieldName());
     const std::string parameter = Parameter(numbered, first + i);
     if (TypeOf(keys[i]->fieldType()).word == "DATE") {
-      sql += "datetime(" + name + ") = datetime(" + parameter + ")";
+      sql += "julianday(" + name + ") = julianday(" + parameter + ")";
     } else {
       sql += name + " = " + parameter;
     }

@@ -173,7 +173,7 @@ void dumpExcel::WriteCell(uint32_t column, uint32_t row, Group group, const Data
     if (std::shared_ptr<Date> date = field.DateValue()) {
       if (!ExcelWriterWorksheet::CanHoldDate(*date)) {
         mSheet->CellText(column, row, txtFormat, field.Bytes());
-      } else if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0) {
+      } else if (date->Hour() != 0 || date->Minute() != 0 || date->Second() != 0 || date->Nanosecond() != 0) {
         mSheet->CellDateValue(column, row, dateLongFormat, *date);
         if (!mWidened[column]) mSheet->ColumnWidth(column, kDateTimeWidth);
         mWidened[column] = true;

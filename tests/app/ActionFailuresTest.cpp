@@ -77,6 +77,8 @@ TEST_F(ActionFailuresTest, AfterAFailedLoadNoActionWritesThePreviousDatabase) {
   const std::pair<const char*, FolderItemPtr> failedLoads[] = {
       {"no database", WriteFile(dir.Child("notes.txt"), "Hello, this is no database.")},
       {"cannot connect", WriteFile(dir.Child("fake.db"), "SQLite is what this text talks about, but it is text.")},
+      // Gone between the dialog and the file test: the test cannot read it.
+      {"cannot be read", dir.Child("vanished.db")},
   };
   size_t temporaries = SpecialFolder::Temporary()->Count();
   for (const auto& [what, file] : failedLoads) {

@@ -520,6 +520,34 @@ TEST_F(OneTableTest, ALoadedObjectSavedUnderAnotherKeyWritesAllOfThatRow) {
   }
 }
 
+// A Date names its moment to the second; keys that SQLite reads as other
+// moments, a fraction of a second apart, are other rows, and a key written
+// in another form of the same moment is found.
+TEST_F(OneTableTest, ADateKeyAddressesTheRowOfItsMomentAlone) {
+  Build(
+      "create table events(at DATE primary key, note TEXT);"
+      "insert into events values ('2024-01-05 17:44:33.606', 'a'), ('2024-01-05 17:44:33.999', 'b'),"
+      " ('2024-01-05 17:44:33', 'c'), ('2024-01-05T17:44:34', 'd');");
+  const struct {
+    const char* key;
+    const char* note;
+    size_t row;  // in key order
+  } cases[] = {
+      {"2024-01-05 17:44:33", "c", 0},
+      {"2024-01-05 17:44:34", "d", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto before = run->Cells();
+    auto object = run->Load({ProgramValue::Str(c.key)});
+    EXPECT_EQ(object->Get("note"), ProgramValue::Str(c.note));
+    object->Assign("note", ProgramValue::Str("changed"));
+    object->Call("SaveData");
+    EXPECT_FALSE(object->DatabaseError());
+    EXPECT_EQ(Changed(before, run->Cells()), std::vector<std::string>{std::to_string(c.row) + ".1"});
+  }
+}
+
 // The language's "=" and "<>" ignore letter case on Strings, a BLOB's bytes
 // included: a change of case alone is still a change the save must write.
 TEST_F(OneTableTest, AChangeOfLetterCaseAloneIsWritten) {

@@ -276,7 +276,7 @@ TEST_F(WorkbookTest, DateColumnsKeepEveryValue) {
       {"'2024-01-05 13:00:00'", {"n", kDateTime, RoundTripDouble(day + 13 * 3600 / 86400.0)}},
       {"'2024-01-05 17:44:33.606'", {"n", kDateTime, RoundTripDouble(day + (17 * 3600 + 44 * 60 + 33.606) / 86400.0)}},
       {"'2024-01-05 17:44:33.999'", {"n", kDateTime, RoundTripDouble(day + (17 * 3600 + 44 * 60 + 33.999) / 86400.0)}},
-      {"'2024-01-05T00:00:00.25Z'", {"n", kDate, RoundTripDouble(day + 0.25 / 86400.0)}},
+      {"'2024-01-05T00:00:00.25Z'", {"n", kDateTime, RoundTripDouble(day + 0.25 / 86400.0)}},
       {"'7/4/1996 12:00:00 AM'", {"inlineStr", "", "7/4/1996 12:00:00 AM"}},
       {"'2024-01-05T10:11:12+02:00'", {"inlineStr", "", "2024-01-05T10:11:12+02:00"}},
       {"'1899-12-31'", {"inlineStr", "", "1899-12-31"}},
