@@ -142,10 +142,13 @@ void FuzzSqlNormaliser(std::string_view input) {
       names.insert(std::move(column));
   line = NormaliseStatement(input, &names);
   if (!normalised.RunOne(line)) fuzz::Fail("the normalised statement fails: " + line);
-  // The line must end where it ends: the dump's next line is a statement of its own.
+  // The line must end where it ends: the dump's next line is a statement of
+  // its own, here one that makes a table of a name the statement does not take.
+  std::string next = "zz_next";
+  while (names.count(next)) next += "_";
   Memory followed;
-  if (!followed.RunAll(line + "\ncreate table zz_next(x);") ||
-      followed.Names("select name from sqlite_master where name = 'zz_next'").empty())
+  if (!followed.RunAll(line + "\ncreate table " + next + "(x);") ||
+      followed.Names("select name from sqlite_master where name = '" + next + "'").empty())
     fuzz::Fail("the normalised statement runs into the next line: " + line);
   if (stored.Schema() != normalised.Schema())
     fuzz::Fail("the normalised statement makes another schema:\n" + stored.Schema() + "---\n" + normalised.Schema());
