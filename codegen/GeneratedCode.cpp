@@ -317,11 +317,11 @@ std::vector<std::string> MemberNames(const std::vector<struct_tabl>& fields) {
 
 LoadedNames LoadedMemberNames(const std::vector<struct_tabl>& fields) {
   IdentifierTable table = ClassScope();
-  const std::vector<std::string> columns = TakeColumnNames(table, fields);
   LoadedNames names;
+  names.columns = TakeColumnNames(table, fields);
   names.flag = table.Take("mLoaded");
   names.values.reserve(fields.size());
-  for (const std::string& column : columns) names.values.push_back(table.Take("mLoaded_" + column));
+  for (const std::string& column : names.columns) names.values.push_back(table.Take("mLoaded_" + column));
   return names;
 }
 

@@ -84,11 +84,13 @@ std::string Identifier(std::string_view name);
 // The property name of every column of a table, in the order of `fields`;
 // the key column's backing field is "m" + its name.
 std::vector<std::string> MemberNames(const std::vector<struct_tabl>& fields);
-// The hidden members that remember a row as loaded or last saved: whether
-// the object holds such a row, and the value of each column, in the order of
-// `fields`. Taken after the column names, so they never change a column's
-// identifier.
+// The members of a class that remembers its row: the column names as
+// MemberNames gives them, then the hidden members that remember a row as
+// loaded or last saved: whether the object holds such a row, and the value
+// of each column, in the order of `fields`. Taken after the column names, so
+// they never change a column's identifier.
 struct LoadedNames {
+  std::vector<std::string> columns;
   std::string flag;
   std::vector<std::string> values;
 };

@@ -26,23 +26,21 @@ void Line(std::string& body, std::initializer_list<std::string_view> parts) {
 // members that remember the row as loaded or last saved.
 class ColumnValues {
  public:
-  explicit ColumnValues(const std::vector<struct_tabl>& fields)
-      : mFields(fields), mNames(MemberNames(fields)), mLoaded(LoadedMemberNames(fields)) {}
-  const std::string& Property(const struct_tabl* column) const { return mNames[Index(column)]; }
+  explicit ColumnValues(const std::vector<struct_tabl>& fields) : mFields(fields), mNames(LoadedMemberNames(fields)) {}
+  const std::string& Property(const struct_tabl* column) const { return mNames.columns[Index(column)]; }
   std::string Value(const struct_tabl* column) const {
     return TextEquals(column->primary(), "Y") ? "m" + Property(column) : Property(column);
   }
   // What is compared with, and kept as, the loaded value.
   std::string Current(const struct_tabl* column) const { return BindValue(Value(column), column->fieldType()); }
-  const std::string& Loaded(const struct_tabl* column) const { return mLoaded.values[Index(column)]; }
-  const std::string& LoadedFlag() const { return mLoaded.flag; }
+  const std::string& Loaded(const struct_tabl* column) const { return mNames.values[Index(column)]; }
+  const std::string& LoadedFlag() const { return mNames.flag; }
 
  private:
   size_t Index(const struct_tabl* column) const { return static_cast<size_t>(column - mFields.data()); }
 
   const std::vector<struct_tabl>& mFields;
-  std::vector<std::string> mNames;
-  LoadedNames mLoaded;
+  LoadedNames mNames;
 };
 
 // Binds the columns' values to the parameters from `first` on, in order.
